@@ -1,0 +1,14 @@
+#ifndef USERMESSENGER_H
+#define USERMESSENGER_H
+
+#include <string>
+
+// The one way the model speaks to the user: the controller shows the message
+// in a modal warning box. Keeps the model free of any GUI toolkit.
+class UserMessenger {
+public:
+    virtual ~UserMessenger() = default;
+    virtual void popupMessage(const std::string& message) = 0;
+};
+
+#endif
