@@ -1,0 +1,20 @@
+#ifndef MESHDELAUNAY_H
+#define MESHDELAUNAY_H
+
+#include "mesh/meshgenerator.h"
+
+// Unstructured triangle mesh of a patch with any number of sides: the
+// boundary points are triangulated and refined by the Triangle library with
+// an area bound from the longest boundary edge, and the result is filtered
+// down to the patch.
+class MeshDelaunay : public MeshGenerator {
+  public:
+    bool setLoops(const MeshLoops& loops) override;
+    MeshResult generateMesh(const std::vector<PntPtr>& bdryPts) override;
+
+    // True when the point lies within tol (per axis) of an edge of the closed
+    // polygon through the loop points.
+    static bool pickLoop(const std::vector<PntPtr>& loopPts, const Pnt2D& pnt, double tol);
+};
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef MESHGENERATOR_H
+#define MESHGENERATOR_H
+
+#include "compgeom/pnt2d.h"
+
+#include <vector>
+
+// Subdivision counts of a patch's segments, one list per boundary loop.
+using MeshLoops = std::vector<std::vector<int>>;
+
+// One mesh element: indices into the mesh points, in the generator's vertex order.
+using MeshElement = std::vector<int>;
+
+struct MeshResult {
+    bool status = false;
+    std::vector<PntPtr> points;
+    std::vector<MeshElement> elements;
+};
+
+// Common interface of the patch mesh generators. A generator is used in two
+// steps on the same patch: setLoops checks the boundary divisions and keeps
+// what generateMesh needs; generateMesh then builds the mesh from the
+// patch's boundary points (counter-clockwise, first point not repeated).
+class MeshGenerator {
+  public:
+    static constexpr int TRANSFIN_BILINEAR = 1;
+    static constexpr int TRANSFIN_TRILINEAR = 2;
+    static constexpr int DELAUNAY_TRIANGULATION = 3;
+
+    virtual ~MeshGenerator() = default;
+
+    virtual bool setLoops(const MeshLoops& loops) = 0;
+    virtual MeshResult generateMesh(const std::vector<PntPtr>& bdryPts) = 0;
+};
+
+#endif

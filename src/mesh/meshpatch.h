@@ -1,0 +1,31 @@
+#ifndef MESHPATCH_H
+#define MESHPATCH_H
+
+#include "mesh/meshgenerator.h"
+
+#include <memory>
+#include <vector>
+
+// The patch meshing window's state: its display flag and the generator
+// chosen last. Has no generator until the first setMeshGenerator.
+class MeshPatch {
+  public:
+    void setDisplayInfo(bool flag) { isTurnedOn = flag; }
+    bool getDisplayInfo() const { return isTurnedOn; }
+
+    // Replaces the generator with a fresh one for the code (one of the
+    // MeshGenerator codes); any other code keeps the current generator.
+    void setMeshGenerator(int code);
+
+    // False while no generator is chosen, else the generator's answer.
+    bool setLoops(const MeshLoops& loops);
+
+    // (false, empty, empty) while no generator is chosen, else the generator's result.
+    MeshResult generateMesh(const std::vector<PntPtr>& bdryPts);
+
+  private:
+    bool isTurnedOn = false;
+    std::unique_ptr<MeshGenerator> generator;
+};
+
+#endif
