@@ -1,0 +1,187 @@
+#ifndef CURVE_H
+#define CURVE_H
+
+#include "compgeom/pnt2d.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Curve;
+using CurvePtr = std::shared_ptr<Curve>;
+
+// Kind names of the curves; NONE is the abstract base itself.
+enum class CurveType { NONE, LINE, POLYLINE, QUADBEZIER, CUBICBEZIER, CIRCLE, CIRCLEARC };
+
+// The kind name as text, e.g. "LINE".
+std::string toString(CurveType type);
+
+// A new point of a curve and the (not normalized) tangent vector there.
+struct PointTangent {
+    PntPtr point;
+    Pnt2D tangent;
+};
+
+// The two pieces of a split; either may be null (see Curve::splitRaw).
+struct SplitResult {
+    CurvePtr left;
+    CurvePtr right;
+};
+
+// On refusal: status false, no curve and the message to show.
+struct JoinResult {
+    bool status = false;
+    CurvePtr curve;
+    std::string message;
+};
+
+// The point may be an own point of the curve: callers only read it.
+struct ClosestPointResult {
+    bool status = false;
+    PntPtr point;
+    double distance = 0.0;
+    double t = 0.0;
+    Pnt2D tangent;
+};
+
+struct BoundBox {
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
+};
+
+// Row-major: mtx[row][column].
+using Matrix2x2 = std::array<std::array<double, 2>, 2>;
+
+struct InvertResult {
+    bool status = false;
+    Matrix2x2 inverse{};
+};
+
+struct ParamClosestPtResult {
+    bool status = false;
+    PntPtr point;
+    double t = 0.0;
+    Pnt2D tangent;
+};
+
+struct CurvesIntersectionResult {
+    bool status = false;
+    PntPtr point;
+    double tA = 0.0;
+    double tB = 0.0;
+};
+
+// Closest point on a chain of points: the point (new), its distance, the index
+// of the chord that holds it and the arc length from the chain's first point.
+struct ChainClosestPoint {
+    PntPtr point;
+    double distance = 0.0;
+    int seg = 0;
+    double s = 0.0;
+};
+
+// Abstract base of the six curve kinds. Every complete curve is parametrized
+// over [0, 1] from its start point to its end point.
+//
+// Curves are shared objects: always create them with std::make_shared, since
+// splitRaw may hand back the curve itself (shared_from_this).
+//
+// Own points: getPntInit, getPntEnd and the entries of getCtrlPoints are the
+// curve's own point objects; moving one in place moves the curve.
+class Curve : public std::enable_shared_from_this<Curve> {
+  public:
+    static constexpr double PARAM_TOL = 1e-7;
+    static constexpr double COORD_TOL = 1e-5;
+    static constexpr double MIN_STEP_REDUCT = 0.005;
+    static constexpr int MAX_NUM_ITERAT = 100;
+    static constexpr std::array<CurveType, 7> curveTypes = {
+        CurveType::NONE,        CurveType::LINE,   CurveType::POLYLINE, CurveType::QUADBEZIER,
+        CurveType::CUBICBEZIER, CurveType::CIRCLE, CurveType::CIRCLEARC};
+
+    virtual ~Curve() = default;
+
+    virtual CurveType getType() const;
+    virtual bool isUnlimited() const;
+    virtual int getNumberOfCtrlPoints() const;
+    virtual void addCtrlPoint(double x, double y);
+    virtual bool isPossible() const;
+    virtual std::vector<PntPtr> getCtrlPoints() const = 0;
+    virtual int getNumberOfReshapeCtrlPoints() const;
+    virtual std::vector<PntPtr> getReshapeCtrlPoints() const;
+    virtual bool setCtrlPoint(int id, double x, double y, double tol);
+    virtual bool isStraight(double tol) const = 0;
+    virtual bool isClosed() const = 0;
+    virtual PntPtr evalPoint(double t) const = 0;
+    virtual PointTangent evalPointTangent(double t) const = 0;
+    virtual SplitResult splitRaw(double t) = 0;
+    virtual SplitResult split(double t) = 0;
+    virtual JoinResult join(Curve& other, const Pnt2D& pt, double tol) = 0;
+    virtual std::vector<PntPtr> getEquivPolyline() = 0;
+    virtual std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const = 0;
+    virtual ClosestPointResult closestPoint(double x, double y) = 0;
+    virtual ClosestPointResult closestPointParam(double x, double y, double tStart) = 0;
+    virtual BoundBox getBoundBox() = 0;
+    virtual double getXinit() const = 0;
+    virtual double getYinit() const = 0;
+    virtual double getXend() const = 0;
+    virtual double getYend() const = 0;
+    virtual PntPtr getPntInit() const = 0;
+    virtual PntPtr getPntEnd() const = 0;
+    virtual double length() = 0;
+
+    // Static numerics shared by the kinds.
+
+    // Fails (status false, zero matrix) when the determinant is exactly 0.
+    static InvertResult invert2x2(const Matrix2x2& mtx);
+
+    // Flattening by recursive halving: appends a new copy of the start point of
+    // every piece that is straight within tol, in curve order, and returns pts.
+    // The caller appends the curve's end point.
+    static std::vector<PntPtr>& genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol);
+
+    // Newton refinement of the parameter of crv's point closest to (x, y).
+    static ParamClosestPtResult ParamCurveClosestPt(const Curve& crv, double x, double y,
+                                                    double tStart);
+
+    // Refinement of an intersection of two curves (or of one curve with itself)
+    // from approximate parameters; the point returned lies on crvA.
+    static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
+                                                            double tStartA, double tStartB);
+
+    // Closest point to (x, y) on the chain of points Q0 ... Qm (m >= 1); on a
+    // tie the earlier chord wins.
+    static ChainClosestPoint closestPointSeg(const std::vector<PntPtr>& chain, double x, double y);
+
+    // atan2 of (dx, dy) taken into [0, 2*pi), with angles within PARAM_TOL of 0 set to 0.
+    static double normalizedAngle(double dx, double dy);
+
+    // Counter-clockwise sweep from angle a1 to angle a2, in [0, 2*pi).
+    static double ccwSweep(double a1, double a2);
+
+  protected:
+    explicit Curve(CurveType type) : type(type) {}
+
+    // End rule of splitting: (null, this curve) when t <= PARAM_TOL, (this
+    // curve, null) when 1 - t <= PARAM_TOL, nothing otherwise.
+    std::optional<SplitResult> splitAtEnd(double t);
+
+    // Direct closest-point scheme: returns (true, P, 0.0, tStart, T) when
+    // (x, y) is within COORD_TOL of P = evalPoint(tStart) in each coordinate,
+    // otherwise closestPoint(x, y).
+    ClosestPointResult closestPointParamDirect(double x, double y, double tStart);
+
+    // Seeded Newton scheme over the curve's equivalent polyline eqPoly (at
+    // least two points).
+    ClosestPointResult closestPointNewton(const std::vector<PntPtr>& eqPoly, double x, double y);
+    ClosestPointResult closestPointParamNewton(const std::vector<PntPtr>& eqPoly, double x,
+                                               double y, double tStart);
+
+    CurveType type;
+    int nPts = 0;
+};
+
+#endif
