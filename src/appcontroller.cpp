@@ -1,0 +1,186 @@
+#include "appcontroller.h"
+
+#include "appmodel.h"
+#include "appview.h"
+#include "curvecollector.h"
+#include "curvereshape.h"
+#include "glcanvas.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
+
+AppController::AppController()
+{
+    setupUi(this);
+
+    model = std::make_unique<AppModel>(this, nullptr, nullptr);
+    collector = std::make_unique<CurveCollector>(model.get());
+    reshape = std::make_unique<CurveReshape>(model.get());
+    view = std::make_unique<AppView>(model.get(), reshape.get());
+
+    glcanvas = std::make_unique<GLCanvas>(this, view.get(), collector.get(), reshape.get());
+    embedCanvas();
+
+    glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
+    actionSelect->setChecked(true);
+
+    connectActions();
+}
+
+// The canvas is deleted before the objects it draws, as the members go in
+// reverse order of declaration.
+AppController::~AppController() = default;
+
+void AppController::embedCanvas()
+{
+    glcanvas->setParent(canvas);
+    auto* layout = new QHBoxLayout(canvas);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(glcanvas.get());
+    glcanvas->setMouseTracking(true);
+    glcanvas->setFocusPolicy(Qt::ClickFocus);
+}
+
+void AppController::connectActions()
+{
+    GLCanvas* canvasWidget = glcanvas.get();
+    connect(actionFit, &QAction::triggered, canvasWidget, &GLCanvas::fitWorldToViewport);
+    connect(actionZoomIn, &QAction::triggered, canvasWidget, &GLCanvas::zoomIn);
+    connect(actionZoomOut, &QAction::triggered, canvasWidget, &GLCanvas::zoomOut);
+    connect(actionPanLeft, &QAction::triggered, canvasWidget, &GLCanvas::panLeft);
+    connect(actionPanRight, &QAction::triggered, canvasWidget, &GLCanvas::panRight);
+    connect(actionPanUp, &QAction::triggered, canvasWidget, &GLCanvas::panUp);
+    connect(actionPanDown, &QAction::triggered, canvasWidget, &GLCanvas::panDown);
+    connect(actionSelect, &QAction::triggered, this, &AppController::on_actionSelect);
+    connect(actionDelete, &QAction::triggered, this, &AppController::on_actionDelete);
+    connect(actionLine, &QAction::triggered, this, &AppController::on_actionLine);
+    connect(actionPolyLine, &QAction::triggered, this, &AppController::on_actionPolyLine);
+    connect(actionQuadBezier, &QAction::triggered, this, &AppController::on_actionQuadBezier);
+    connect(actionCubicBezier, &QAction::triggered, this, &AppController::on_actionCubicBezier);
+    connect(actionCircle, &QAction::triggered, this, &AppController::on_actionCircle);
+    connect(actionCircleArc, &QAction::triggered, this, &AppController::on_actionCircleArc);
+    connect(actionGrid, &QAction::triggered, this, &AppController::on_actionGrid);
+    connect(actionIntersect, &QAction::triggered, this, &AppController::intersectSegments);
+    connect(actionJoin, &QAction::triggered, this, &AppController::joinSegments);
+    connect(actionCreateRegion, &QAction::triggered, this, &AppController::createRegion);
+    connect(actionBoundaryMesh, &QAction::triggered, this, &AppController::on_actionBoundaryMesh);
+    connect(actionDomainMesh, &QAction::triggered, this, &AppController::on_actionDomainMesh);
+}
+
+void AppController::popupMessage(const std::string& message)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Attention"));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QString::fromStdString(message));
+    box.exec();
+}
+
+void AppController::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+}
+
+void AppController::on_actionSelect()
+{
+    glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
+    checkOnlyModeAction(actionSelect);
+}
+
+void AppController::on_actionDelete()
+{
+    view->delSelectEntities();
+    glcanvas->resetViewDisplay();
+}
+
+void AppController::on_actionLine()
+{
+    startCurveCommand("LINE", actionLine);
+}
+
+void AppController::on_actionPolyLine()
+{
+    startCurveCommand("POLYLINE", actionPolyLine);
+}
+
+void AppController::on_actionQuadBezier()
+{
+    startCurveCommand("QUADBEZIER", actionQuadBezier);
+}
+
+void AppController::on_actionCubicBezier()
+{
+    startCurveCommand("CUBICBEZIER", actionCubicBezier);
+}
+
+void AppController::on_actionCircle()
+{
+    startCurveCommand("CIRCLE", actionCircle);
+}
+
+void AppController::on_actionCircleArc()
+{
+    startCurveCommand("CIRCLEARC", actionCircleArc);
+}
+
+void AppController::startCurveCommand(const std::string& curveType, QAction* curveAction)
+{
+    glcanvas->setMouseAction(GLCanvas::MouseAction::COLLECTION);
+    glcanvas->setCurveType(curveType);
+    checkOnlyModeAction(curveAction);
+}
+
+// The seven mode actions act as one exclusive group; the handlers keep it so
+// that re-triggering the checked action leaves it checked.
+void AppController::checkOnlyModeAction(QAction* checkedAction)
+{
+    QAction* const modeActions[] = {actionSelect,     actionLine,        actionPolyLine,
+                                    actionQuadBezier, actionCubicBezier, actionCircle,
+                                    actionCircleArc};
+    for (QAction* action : modeActions)
+        action->setChecked(action == checkedAction);
+}
+
+void AppController::intersectSegments()
+{
+    model->intersectSelectedSegments();
+    glcanvas->resetViewDisplay();
+}
+
+void AppController::joinSegments()
+{
+    model->joinSelectedSegments();
+    glcanvas->resetViewDisplay();
+}
+
+void AppController::createRegion()
+{
+    model->createPatch();
+    glcanvas->resetViewDisplay();
+}
+
+void AppController::on_actionGrid() {}
+
+void AppController::gridChangeGrid() {}
+
+void AppController::gridCloseEvent() {}
+
+void AppController::gridClose() {}
+
+void AppController::on_actionBoundaryMesh() {}
+
+void AppController::meshSegmentApply() {}
+
+void AppController::meshSegmentCloseEvent() {}
+
+void AppController::meshSegmentClose() {}
+
+void AppController::on_actionDomainMesh() {}
+
+void AppController::meshPatchApply() {}
+
+void AppController::meshPatchCloseEvent() {}
+
+void AppController::meshPatchClose() {}

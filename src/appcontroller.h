@@ -1,0 +1,81 @@
+#ifndef APPCONTROLLER_H
+#define APPCONTROLLER_H
+
+#include "gui/myapp.h"
+#include "usermessenger.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+class AppModel;
+class AppView;
+class CurveCollector;
+class CurveReshape;
+class GLCanvas;
+class QCloseEvent;
+
+// The main window and the controller: owns every long-lived object of the
+// program for the whole run, wires each tool-bar action to its handler and
+// shows the model's refusals in a modal warning box.
+class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger {
+    Q_OBJECT
+
+  public:
+    AppController();
+    ~AppController() override;
+
+    void popupMessage(const std::string& message) override;
+
+    AppModel* getModel() const { return model.get(); }
+    AppView* getView() const { return view.get(); }
+    CurveCollector* getCollector() const { return collector.get(); }
+    CurveReshape* getReshape() const { return reshape.get(); }
+    GLCanvas* getGLCanvas() const { return glcanvas.get(); }
+
+  public slots:
+    void on_actionSelect();
+    void on_actionDelete();
+    void on_actionLine();
+    void on_actionPolyLine();
+    void on_actionQuadBezier();
+    void on_actionCubicBezier();
+    void on_actionCircle();
+    void on_actionCircleArc();
+    void intersectSegments();
+    void joinSegments();
+    void createRegion();
+
+    void on_actionGrid();
+    void gridChangeGrid();
+    void gridCloseEvent();
+    void gridClose();
+
+    void on_actionBoundaryMesh();
+    void meshSegmentApply();
+    void meshSegmentCloseEvent();
+    void meshSegmentClose();
+
+    void on_actionDomainMesh();
+    void meshPatchApply();
+    void meshPatchCloseEvent();
+    void meshPatchClose();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void embedCanvas();
+    void connectActions();
+    void startCurveCommand(const std::string& curveType, QAction* curveAction);
+    void checkOnlyModeAction(QAction* checkedAction);
+
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<CurveCollector> collector;
+    std::unique_ptr<CurveReshape> reshape;
+    std::unique_ptr<AppView> view;
+    std::unique_ptr<GLCanvas> glcanvas;
+};
+
+#endif

@@ -1,0 +1,152 @@
+#ifndef GLCANVAS_H
+#define GLCANVAS_H
+
+#include "compgeom/pnt2d.h"
+
+#include <QOpenGLWidget>
+#include <QPoint>
+
+#include <memory>
+#include <string>
+
+class AppController;
+class AppView;
+class Curve;
+class CurveCollector;
+class CurveReshape;
+class Grid;
+
+// The OpenGL drawing area. Keeps the world window (the rectangle of world
+// coordinates mapped onto the whole widget), draws the model, the background
+// grid and the overlay of the current mouse mode, and turns mouse and key
+// events into selection, curve collection and reshape operations.
+class GLCanvas : public QOpenGLWidget {
+    Q_OBJECT
+
+  public:
+    enum class MouseAction { SELECTION, COLLECTION, RESHAPE };
+
+    struct WorldWindow {
+        double left;
+        double right;
+        double bottom;
+        double top;
+    };
+
+    GLCanvas(AppController* controller, AppView* view, CurveCollector* collector,
+             CurveReshape* reshape);
+    ~GLCanvas() override;
+
+    void setController(AppController* newController) { controller = newController; }
+    AppController* getController() const { return controller; }
+    void setView(AppView* newView) { view = newView; }
+    AppView* getView() const { return view; }
+    void setGrid(Grid* newGrid) { grid = newGrid; }
+    Grid* getGrid() const { return grid; }
+
+    WorldWindow getWorldWindow() const { return {left, right, bottom, top}; }
+    double getPickTol() const { return pickTol; }
+    MouseAction getMouseAction() const { return curMouseAction; }
+
+    // Marks the model picture stale and asks for a repaint.
+    void resetViewDisplay();
+    // Marks the grid picture stale and asks for a repaint.
+    void resetGridDisplay();
+
+    void setMouseAction(MouseAction mode);
+    void setCurveType(const std::string& type);
+
+    Pnt2D snapPtToGridOrEntity(const Pnt2D& point) const;
+    Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
+
+    void scaleWorldWindow(double factor);
+    void panWorldWindow(double dx, double dy);
+
+  public slots:
+    void fitWorldToViewport();
+    void zoomIn();
+    void zoomOut();
+    void panLeft();
+    void panRight();
+    void panDown();
+    void panUp();
+
+  protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+  private:
+    unsigned int makeDisplayView();
+    unsigned int makeDisplayGrid();
+    void drawPatches();
+    void drawPatchMeshes();
+    void drawSegments();
+    void drawPoints();
+    unsigned int drawSelectionFence();
+    unsigned int drawCollectedCurve();
+    unsigned int drawReshapeCurve();
+    void callAndDeleteOverlay(unsigned int list);
+    void loadProjection();
+    void releaseDisplayLists();
+    void panMouseMove();
+
+    void updatePickTol();
+    Pnt2D snapRasterPt(const QPoint& point) const;
+    void rebuild();
+    void selectionRelease(const QPoint& position);
+    void collectionPress();
+    void collectionRelease(Qt::MouseButton button);
+    void reshapePress();
+    void endCurve();
+    void abandonCurve();
+    void leaveReshape();
+
+    // Viewport size in pixels, as given to resizeGL.
+    int viewportWidth = 0;
+    int viewportHeight = 0;
+    double left = -10.0;
+    double right = 10.0;
+    double bottom = -10.0;
+    double top = 10.0;
+
+    AppController* controller;
+    AppView* view;
+    Grid* grid = nullptr;
+    CurveCollector* collector;
+    CurveReshape* reshape;
+
+    unsigned int viewDsp = 0;
+    bool updatedDsp = false;
+    unsigned int gridDsp = 0;
+    bool updatedGridDsp = false;
+
+    double panFac = 0.1;
+    double zoomFac = 0.1;
+    double pickTolFac = 0.015;
+    double pickTol = 0.0;
+    int mouseMoveTol = 2;
+
+    MouseAction curMouseAction = MouseAction::SELECTION;
+    std::shared_ptr<Curve> reshapeCurve;
+    int reshapeCtrlPtId = -1;
+    Qt::MouseButton mouseButton = Qt::NoButton;
+    bool mousebuttonPressed = false;
+    bool mouseDoubleClick = false;
+    QPoint pt0;
+    QPoint pt1;
+    bool panMoveOn = false;
+    QPoint panMovePrevPt;
+    bool shiftKeyPressed = false;
+    bool controlKeyPressed = false;
+};
+
+#endif

@@ -1,0 +1,144 @@
+#include "gui/myapp.h"
+
+#include <QCoreApplication>
+
+QAction* Ui_MyApp::makeAction(QMainWindow* window, const char* name, bool checkable)
+{
+    auto* action = new QAction(window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(checkable);
+    return action;
+}
+
+QToolBar* Ui_MyApp::makeToolBar(QMainWindow* window, const char* name)
+{
+    auto* toolBar = new QToolBar(window);
+    toolBar->setObjectName(QString::fromLatin1(name));
+    return toolBar;
+}
+
+void Ui_MyApp::setupUi(QMainWindow* MyApp)
+{
+    if (MyApp->objectName().isEmpty())
+        MyApp->setObjectName(QString::fromLatin1("MyApp"));
+    MyApp->resize(750, 500);
+
+    actionFit = makeAction(MyApp, "actionFit", false);
+    actionZoomIn = makeAction(MyApp, "actionZoomIn", false);
+    actionZoomOut = makeAction(MyApp, "actionZoomOut", false);
+    actionPanLeft = makeAction(MyApp, "actionPanLeft", false);
+    actionPanRight = makeAction(MyApp, "actionPanRight", false);
+    actionPanDown = makeAction(MyApp, "actionPanDown", false);
+    actionPanUp = makeAction(MyApp, "actionPanUp", false);
+    actionSelect = makeAction(MyApp, "actionSelect", true);
+    actionDelete = makeAction(MyApp, "actionDelete", false);
+    actionLine = makeAction(MyApp, "actionLine", true);
+    actionPolyLine = makeAction(MyApp, "actionPolyLine", true);
+    actionQuadBezier = makeAction(MyApp, "actionQuadBezier", true);
+    actionCubicBezier = makeAction(MyApp, "actionCubicBezier", true);
+    actionCircle = makeAction(MyApp, "actionCircle", true);
+    actionCircleArc = makeAction(MyApp, "actionCircleArc", true);
+    actionGrid = makeAction(MyApp, "actionGrid", true);
+    actionIntersect = makeAction(MyApp, "actionIntersect", false);
+    actionJoin = makeAction(MyApp, "actionJoin", false);
+    actionCreateRegion = makeAction(MyApp, "actionCreateRegion", false);
+    actionBoundaryMesh = makeAction(MyApp, "actionBoundaryMesh", true);
+    actionDomainMesh = makeAction(MyApp, "actionDomainMesh", true);
+
+    centralwidget = new QWidget(MyApp);
+    centralwidget->setObjectName(QString::fromLatin1("centralwidget"));
+    horizontalLayout = new QHBoxLayout(centralwidget);
+    horizontalLayout->setObjectName(QString::fromLatin1("horizontalLayout"));
+    canvas = new QWidget(centralwidget);
+    canvas->setObjectName(QString::fromLatin1("canvas"));
+    horizontalLayout->addWidget(canvas);
+    MyApp->setCentralWidget(centralwidget);
+
+    menubar = new QMenuBar(MyApp);
+    menubar->setObjectName(QString::fromLatin1("menubar"));
+    menubar->setGeometry(QRect(0, 0, 750, 26));
+    MyApp->setMenuBar(menubar);
+    statusbar = new QStatusBar(MyApp);
+    statusbar->setObjectName(QString::fromLatin1("statusbar"));
+    MyApp->setStatusBar(statusbar);
+
+    viewCtrlToolBar = makeToolBar(MyApp, "viewCtrlToolBar");
+    MyApp->addToolBar(Qt::TopToolBarArea, viewCtrlToolBar);
+    modelingToolBar = makeToolBar(MyApp, "modelingToolBar");
+    MyApp->addToolBarBreak(Qt::TopToolBarArea);
+    MyApp->addToolBar(Qt::TopToolBarArea, modelingToolBar);
+    meshingToolBar = makeToolBar(MyApp, "meshingToolBar");
+    MyApp->addToolBarBreak(Qt::TopToolBarArea);
+    MyApp->addToolBar(Qt::TopToolBarArea, meshingToolBar);
+
+    viewCtrlToolBar->addAction(actionFit);
+    viewCtrlToolBar->addAction(actionZoomIn);
+    viewCtrlToolBar->addAction(actionZoomOut);
+    viewCtrlToolBar->addAction(actionPanLeft);
+    viewCtrlToolBar->addAction(actionPanRight);
+    viewCtrlToolBar->addAction(actionPanDown);
+    viewCtrlToolBar->addAction(actionPanUp);
+    modelingToolBar->addAction(actionSelect);
+    modelingToolBar->addAction(actionDelete);
+    modelingToolBar->addSeparator();
+    modelingToolBar->addAction(actionLine);
+    modelingToolBar->addAction(actionPolyLine);
+    modelingToolBar->addAction(actionQuadBezier);
+    modelingToolBar->addAction(actionCubicBezier);
+    modelingToolBar->addAction(actionCircle);
+    modelingToolBar->addAction(actionCircleArc);
+    modelingToolBar->addSeparator();
+    modelingToolBar->addAction(actionGrid);
+    modelingToolBar->addSeparator();
+    modelingToolBar->addAction(actionIntersect);
+    modelingToolBar->addAction(actionJoin);
+    modelingToolBar->addSeparator();
+    modelingToolBar->addAction(actionCreateRegion);
+    meshingToolBar->addAction(actionBoundaryMesh);
+    meshingToolBar->addAction(actionDomainMesh);
+
+    retranslateUi(MyApp);
+
+    QMetaObject::connectSlotsByName(MyApp);
+}
+
+void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
+{
+    struct ActionTexts {
+        QAction* action;
+        const char* text;
+        const char* toolTip;
+    };
+    const ActionTexts texts[] = {
+        {actionFit, "Fit", "Adjust object image to fit on canvas"},
+        {actionZoomIn, "ZoomIn", "Zoom in object image on canvas"},
+        {actionZoomOut, "ZoomOut", "Zoom out object image on canvas"},
+        {actionPanLeft, "PanLeft", "Pan (move) left object image on canvas"},
+        {actionPanRight, "PanRight", "Pan (move) right object image on canvas"},
+        {actionPanDown, "PanDown", "Pan (move) down object image on canvas"},
+        {actionPanUp, "PanUp", "Pan (move) up object image on canvas"},
+        {actionSelect, "Select", "Set selection mode"},
+        {actionDelete, "Delete", "Delete selected entities"},
+        {actionLine, "Line", "Insert a straight line segment"},
+        {actionPolyLine, "PolyLine", "Insert a polyline by points"},
+        {actionQuadBezier, "QuadBezier", "Insert a quadratic bezier"},
+        {actionCubicBezier, "CubicBezier", "Insert a cubic bezier"},
+        {actionCircle, "Circle", "Insert a circle"},
+        {actionCircleArc, "CircleArc", "Insert a circle arc"},
+        {actionGrid, "Grid", "Specify background grid points"},
+        {actionIntersect, "Intersect", "Intersect two selected segments"},
+        {actionJoin, "Join", "Join two selected segments"},
+        {actionCreateRegion, "CreateRegion", "Create a region (patch) using selected segments"},
+        {actionBoundaryMesh, "BoundaryMesh", "Specify curve number of subdivsions"},
+        {actionDomainMesh, "DomainMesh", "Generate mesh in region"},
+    };
+    MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
+    for (const ActionTexts& entry : texts) {
+        entry.action->setText(QCoreApplication::translate("MyApp", entry.text));
+        entry.action->setToolTip(QCoreApplication::translate("MyApp", entry.toolTip));
+    }
+    const QString toolBarTitle = QCoreApplication::translate("MyApp", "toolBar");
+    viewCtrlToolBar->setWindowTitle(toolBarTitle);
+    modelingToolBar->setWindowTitle(toolBarTitle);
+    meshingToolBar->setWindowTitle(toolBarTitle);
+}

@@ -1,0 +1,54 @@
+#ifndef MYAPP_H
+#define MYAPP_H
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWidget>
+
+// The main window form: three rows of tool bars holding 21 text actions, and a
+// central placeholder widget that receives the OpenGL canvas.
+class Ui_MyApp {
+  public:
+    QAction* actionFit;
+    QAction* actionZoomIn;
+    QAction* actionZoomOut;
+    QAction* actionPanLeft;
+    QAction* actionPanRight;
+    QAction* actionPanDown;
+    QAction* actionPanUp;
+    QAction* actionSelect;
+    QAction* actionDelete;
+    QAction* actionLine;
+    QAction* actionPolyLine;
+    QAction* actionQuadBezier;
+    QAction* actionCubicBezier;
+    QAction* actionCircle;
+    QAction* actionCircleArc;
+    QAction* actionGrid;
+    QAction* actionIntersect;
+    QAction* actionJoin;
+    QAction* actionCreateRegion;
+    QAction* actionBoundaryMesh;
+    QAction* actionDomainMesh;
+    QWidget* centralwidget;
+    QHBoxLayout* horizontalLayout;
+    QWidget* canvas;
+    QMenuBar* menubar;
+    QStatusBar* statusbar;
+    QToolBar* viewCtrlToolBar;
+    QToolBar* modelingToolBar;
+    QToolBar* meshingToolBar;
+
+    void setupUi(QMainWindow* MyApp);
+    void retranslateUi(QMainWindow* MyApp);
+
+  private:
+    static QAction* makeAction(QMainWindow* window, const char* name, bool checkable);
+    static QToolBar* makeToolBar(QMainWindow* window, const char* name);
+};
+
+#endif
