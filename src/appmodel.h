@@ -1,0 +1,79 @@
+#ifndef APPMODEL_H
+#define APPMODEL_H
+
+#include "geometry/curves/curve.h"
+#include "geometry/patch.h"
+#include "geometry/segment.h"
+
+#include <vector>
+
+class MeshPatch;
+class MeshSegment;
+class UserMessenger;
+
+// The one store of the geometric model: an ordered list of segments and an
+// ordered list of patches, plus the tolerance of the latest canvas operation.
+// List order is behaviour: selections are scanned, ties broken and entities
+// drawn in that order; new entities are appended and removals keep the order
+// of the rest. Refused commands speak to the user through the messenger.
+class AppModel {
+  public:
+    // Two end points closer than this count as one point when the model
+    // chains, joins or pairs points.
+    static constexpr double DIST_TOL = 0.001;
+
+    // Each argument may be null.
+    AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch);
+
+    bool isEmpty() const { return segments.empty(); }
+    const std::vector<SegmentPtr>& getSegments() const { return segments; }
+    const std::vector<PatchPtr>& getPatches() const { return patches; }
+
+    void setCurrTol(double tol) { currTol = tol; }
+    double getCurrTol() const { return currTol; }
+
+    // Brings the segment that holds the curve up to date after one of the
+    // curve's control points moved: new polyline, no subdivision, and its
+    // patches dropped.
+    void reshapeCurve(const CurvePtr& curve, double tol);
+
+    void delSelectSegments();
+    void delSelectPatches();
+
+    // Wraps a newly drawn curve in a segment and adds it, cut where the curve
+    // crosses or runs over itself.
+    void insertCurve(const CurvePtr& curve, double tol);
+    void subdivideSelfIntersected(const SegmentPtr& segment);
+
+    // Cuts the two selected segments at all their common points.
+    void intersectSelectedSegments();
+    void intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB);
+
+    // Merges the two selected segments that meet end to end.
+    void joinSelectedSegments();
+
+    // Turns the selected segments, when they form one closed chain, into a patch.
+    void createPatch();
+
+    // Subdivides the selected segments by the current subdivision parameters.
+    void applySdvToSelectedSegments();
+
+    // Meshes the selected patches with the chosen generator.
+    void applyMeshToSelectedPatches();
+
+  private:
+    // Removes, with their meshes, the patches bounded by any of the segments.
+    void invalidatePatches(const std::vector<SegmentPtr>& segs);
+    void removeSegments(const std::vector<SegmentPtr>& segs);
+    std::vector<SegmentPtr> selectedSegments() const;
+    void popupMessage(const std::string& message) const;
+
+    UserMessenger* controller;
+    MeshSegment* meshSegment;
+    MeshPatch* meshPatch;
+    std::vector<SegmentPtr> segments;
+    std::vector<PatchPtr> patches;
+    double currTol = 0.0;
+};
+
+#endif

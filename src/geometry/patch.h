@@ -1,0 +1,62 @@
+#ifndef PATCH_H
+#define PATCH_H
+
+#include "compgeom/pnt2d.h"
+#include "geometry/curves/curve.h"
+#include "geometry/segment.h"
+#include "mesh/meshgenerator.h"
+
+#include <memory>
+#include <vector>
+
+class Patch;
+using PatchPtr = std::shared_ptr<Patch>;
+
+// The mesh of a patch: its nodes and its elements (indices into the nodes).
+struct PatchMesh {
+    std::vector<PntPtr> points;
+    std::vector<MeshElement> elements;
+};
+
+// A region of the model: a closed, counter-clockwise loop of segments, each
+// travelled in the direction its orientation flag gives, with the boundary
+// polygon (points of the segments' polylines, first point not repeated), a
+// selection flag and an optional mesh. The patch refers to its segments
+// without owning them.
+class Patch {
+  public:
+    // orients[i] is true when the loop runs through segments[i] from its
+    // start point to its end point.
+    Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vector<bool> orients);
+
+    void setSelected(bool flag) { selected = flag; }
+    bool isSelected() const { return selected; }
+
+    const std::vector<PntPtr>& getPoints() const { return pts; }
+    const std::vector<SegmentPtr>& getSegments() const { return segments; }
+    const std::vector<bool>& getSegOrients() const { return segOrients; }
+
+    // The extent of the boundary polygon.
+    BoundBox getBoundBox() const;
+
+    // One loop: the subdivision counts of the segments in loop order.
+    MeshLoops getMeshLoops() const;
+
+    // The mesh boundary in loop order, each corner and subdivision point once,
+    // without repeating the first point at the end.
+    std::vector<PntPtr> getMeshBdryPoints() const;
+
+    void setMesh(std::vector<PntPtr> points, std::vector<MeshElement> elements);
+    void delMesh();
+    PatchMesh getMesh() const;
+
+  private:
+    std::vector<PntPtr> pts;
+    std::vector<SegmentPtr> segments;
+    std::vector<bool> segOrients;
+    bool selected = false;
+    std::vector<PntPtr> meshPts;
+    std::vector<MeshElement> meshConn;
+};
+
+#endif
