@@ -1,0 +1,42 @@
+#ifndef GRID_H
+#define GRID_H
+
+#include "compgeom/pnt2d.h"
+
+// The background grid: a lattice of points anchored at the world origin, with
+// one spacing along x and one along y, which the canvas may show and to which
+// clicked points may snap.
+class Grid {
+  public:
+    // The spacings of the grid along x and y, in world units.
+    struct GridSpace {
+        double dx;
+        double dy;
+    };
+
+    static constexpr double DEFAULT_SPACING = 1.0;
+
+    void setDisplayInfo(bool flag) { isTurnedOn = flag; }
+    bool getDisplayInfo() const { return isTurnedOn; }
+
+    void setGridSpace(double dx, double dy);
+    GridSpace getGridSpace() const { return {gridX, gridY}; }
+
+    void setSnapInfo(bool flag) { isSnapOn = flag; }
+    bool getSnapInfo() const { return isSnapOn; }
+
+    // The grid point nearest to (x, y); an exact half rounds toward zero. A
+    // coordinate whose spacing is 0 is left as it is.
+    Pnt2D snapTo(double x, double y) const;
+
+    // Restores the defaults: hidden, spacing 1.0 both ways, no snapping.
+    void reset();
+
+  private:
+    bool isTurnedOn = false;
+    double gridX = DEFAULT_SPACING;
+    double gridY = DEFAULT_SPACING;
+    bool isSnapOn = false;
+};
+
+#endif
