@@ -1,0 +1,1 @@
+#include "compgeom/tesselation.h"
