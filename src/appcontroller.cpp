@@ -97,35 +97,35 @@ void AppController::on_actionDelete()
 
 void AppController::on_actionLine()
 {
-    startCurveCommand("LINE", actionLine);
+    startCurveCommand(CurveType::LINE, actionLine);
 }
 
 void AppController::on_actionPolyLine()
 {
-    startCurveCommand("POLYLINE", actionPolyLine);
+    startCurveCommand(CurveType::POLYLINE, actionPolyLine);
 }
 
 void AppController::on_actionQuadBezier()
 {
-    startCurveCommand("QUADBEZIER", actionQuadBezier);
+    startCurveCommand(CurveType::QUADBEZIER, actionQuadBezier);
 }
 
 void AppController::on_actionCubicBezier()
 {
-    startCurveCommand("CUBICBEZIER", actionCubicBezier);
+    startCurveCommand(CurveType::CUBICBEZIER, actionCubicBezier);
 }
 
 void AppController::on_actionCircle()
 {
-    startCurveCommand("CIRCLE", actionCircle);
+    startCurveCommand(CurveType::CIRCLE, actionCircle);
 }
 
 void AppController::on_actionCircleArc()
 {
-    startCurveCommand("CIRCLEARC", actionCircleArc);
+    startCurveCommand(CurveType::CIRCLEARC, actionCircleArc);
 }
 
-void AppController::startCurveCommand(const std::string& curveType, QAction* curveAction)
+void AppController::startCurveCommand(CurveType curveType, QAction* curveAction)
 {
     glcanvas->setMouseAction(GLCanvas::MouseAction::COLLECTION);
     glcanvas->setCurveType(curveType);

@@ -1,6 +1,7 @@
 #ifndef APPCONTROLLER_H
 #define APPCONTROLLER_H
 
+#include "geometry/curves/curve.h"
 #include "gui/myapp.h"
 #include "usermessenger.h"
 
@@ -68,7 +69,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
   private:
     void embedCanvas();
     void connectActions();
-    void startCurveCommand(const std::string& curveType, QAction* curveAction);
+    void startCurveCommand(CurveType curveType, QAction* curveAction);
     void checkOnlyModeAction(QAction* checkedAction);
 
     std::unique_ptr<AppModel> model;

@@ -2,16 +2,15 @@
 #define GLCANVAS_H
 
 #include "compgeom/pnt2d.h"
+#include "geometry/curves/curve.h"
 
 #include <QOpenGLWidget>
 #include <QPoint>
 
 #include <memory>
-#include <string>
 
 class AppController;
 class AppView;
-class Curve;
 class CurveCollector;
 class CurveReshape;
 class Grid;
@@ -54,9 +53,9 @@ class GLCanvas : public QOpenGLWidget {
     void resetGridDisplay();
 
     void setMouseAction(MouseAction mode);
-    void setCurveType(const std::string& type);
+    void setCurveType(CurveType type);
 
-    Pnt2D snapPtToGridOrEntity(const Pnt2D& point) const;
+    Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
 
     void scaleWorldWindow(double factor);
@@ -100,14 +99,14 @@ class GLCanvas : public QOpenGLWidget {
     void panMouseMove();
 
     void updatePickTol();
-    Pnt2D snapRasterPt(const QPoint& point) const;
+    Pnt2D snapRasterPt(const QPoint& point);
     void rebuild();
     void selectionRelease(const QPoint& position);
     void collectionPress();
     void collectionRelease(Qt::MouseButton button);
-    void reshapePress();
+    void endOrAbandonCurve();
     void endCurve();
-    void abandonCurve();
+    void reshapePress();
     void leaveReshape();
 
     // Viewport size in pixels, as given to resizeGL.

@@ -1,0 +1,718 @@
+#include "glcanvas.h"
+
+#include "appcontroller.h"
+#include "appview.h"
+#include "compgeom/tesselation.h"
+#include "curvecollector.h"
+#include "curvereshape.h"
+#include "grid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr double LINE_WIDTH = 0.5;
+constexpr double POINT_SIZE = 6.0;
+constexpr double SDV_POINT_SIZE = 4.0;
+constexpr double GRID_POINT_SIZE = 1.0;
+constexpr double MAX_GRID_INTERVALS = 150.0;
+
+template <typename Color> void setColor(const Color& color)
+{
+    glColor3d(color[0], color[1], color[2]);
+}
+
+void vertex(const Pnt2D& point)
+{
+    glVertex2d(point.x, point.y);
+}
+
+void vertex(const PntPtr& point)
+{
+    vertex(*point);
+}
+
+template <typename Points> void drawPrimitive(GLenum mode, const Points& points)
+{
+    glBegin(mode);
+    for (const auto& point : points)
+        vertex(point);
+    glEnd();
+}
+
+} // namespace
+
+GLCanvas::GLCanvas(AppController* controller, AppView* view, CurveCollector* collector,
+                   CurveReshape* reshape)
+    : controller(controller), view(view), collector(collector), reshape(reshape)
+{
+    // Display lists and immediate mode need the fixed-function pipeline.
+    QSurfaceFormat glFormat = format();
+    glFormat.setProfile(QSurfaceFormat::CompatibilityProfile);
+    setFormat(glFormat);
+}
+
+GLCanvas::~GLCanvas()
+{
+    releaseDisplayLists();
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
+}
+
+void GLCanvas::resetViewDisplay()
+{
+    if (!view)
+        return;
+    updatedDsp = false;
+    update();
+}
+
+void GLCanvas::resetGridDisplay()
+{
+    if (!grid)
+        return;
+    updatedGridDsp = false;
+    update();
+}
+
+// ---------------------------------------------------------------------------
+// OpenGL callbacks
+
+void GLCanvas::initializeGL()
+{
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLCanvas::releaseDisplayLists);
+    const auto background = view->getColorBackground();
+    glClearColor(background[0], background[1], background[2], 1.0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_LINE_SMOOTH);
+}
+
+void GLCanvas::resizeGL(int w, int h)
+{
+    viewportWidth = w == 0 ? 1 : w;
+    viewportHeight = h;
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    fitWorldToViewport();
+}
+
+void GLCanvas::paintGL()
+{
+    loadProjection();
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    if (view && !view->isEmpty()) {
+        if (!updatedDsp) {
+            if (viewDsp > 0)
+                glDeleteLists(viewDsp, 1);
+            viewDsp = makeDisplayView();
+        }
+        if (viewDsp > 0) {
+            glCallList(viewDsp);
+            updatedDsp = true;
+        }
+    }
+
+    if (grid && grid->getDisplayInfo()) {
+        if (!updatedGridDsp) {
+            if (gridDsp > 0)
+                glDeleteLists(gridDsp, 1);
+            gridDsp = makeDisplayGrid();
+        }
+        if (gridDsp > 0) {
+            glCallList(gridDsp);
+            updatedGridDsp = true;
+        }
+    }
+
+    switch (curMouseAction) {
+    case MouseAction::SELECTION:
+        if (!panMoveOn)
+            callAndDeleteOverlay(drawSelectionFence());
+        break;
+    case MouseAction::COLLECTION:
+        callAndDeleteOverlay(drawCollectedCurve());
+        break;
+    case MouseAction::RESHAPE:
+        if (reshapeCurve)
+            callAndDeleteOverlay(drawReshapeCurve());
+        break;
+    }
+}
+
+// The projection is loaded at every repaint from the world window, so that it
+// also holds in a context the toolkit has recreated.
+void GLCanvas::loadProjection()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GLCanvas::callAndDeleteOverlay(unsigned int list)
+{
+    if (list == 0)
+        return;
+    glCallList(list);
+    glDeleteLists(list, 1);
+}
+
+void GLCanvas::releaseDisplayLists()
+{
+    if (!context() || (viewDsp == 0 && gridDsp == 0))
+        return;
+    makeCurrent();
+    if (viewDsp > 0)
+        glDeleteLists(viewDsp, 1);
+    if (gridDsp > 0)
+        glDeleteLists(gridDsp, 1);
+    viewDsp = 0;
+    gridDsp = 0;
+    updatedDsp = false;
+    updatedGridDsp = false;
+    doneCurrent();
+}
+
+// ---------------------------------------------------------------------------
+// Retained pictures
+
+unsigned int GLCanvas::makeDisplayView()
+{
+    if (!view || view->isEmpty())
+        return 0;
+    const unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    drawPatches();
+    drawPatchMeshes();
+    drawSegments();
+    drawPoints();
+    glEndList();
+    return list;
+}
+
+void GLCanvas::drawPatches()
+{
+    for (const auto& patch : view->getPatches()) {
+        if (view->isPatchSelected(patch))
+            setColor(view->getColorPatchSelection());
+        else
+            setColor(view->getColorPatch());
+        const auto& points = view->getPatchPts(patch);
+        if (points.size() == 3) {
+            drawPrimitive(GL_TRIANGLES, points);
+            continue;
+        }
+        glBegin(GL_TRIANGLES);
+        for (const auto& triangle : Tesselation::tessellate(points))
+            for (const auto index : triangle)
+                vertex(points[index]);
+        glEnd();
+    }
+}
+
+void GLCanvas::drawPatchMeshes()
+{
+    for (const auto& patch : view->getPatches()) {
+        setColor(view->getColorMesh());
+        const auto [meshPoints, elements] = view->getPatchMesh(patch);
+        for (const auto& element : elements) {
+            glBegin(GL_LINE_LOOP);
+            for (const auto index : element)
+                vertex(meshPoints[index]);
+            glEnd();
+        }
+    }
+}
+
+void GLCanvas::drawSegments()
+{
+    for (const auto& segment : view->getSegments()) {
+        if (view->isSegmentSelected(segment))
+            setColor(view->getColorSegmentSelection());
+        else
+            setColor(view->getColorSegment());
+        glLineWidth(LINE_WIDTH);
+        drawPrimitive(GL_LINE_STRIP, view->getSegmentPts(segment));
+        glPointSize(SDV_POINT_SIZE);
+        setColor(view->getColorSdvPoint());
+        drawPrimitive(GL_POINTS, view->getSegmentSdvPts(segment));
+    }
+}
+
+void GLCanvas::drawPoints()
+{
+    glPointSize(POINT_SIZE);
+    for (const auto& point : view->getPoints()) {
+        if (view->isPointSelected(point))
+            setColor(view->getColorPointSelection());
+        else
+            setColor(view->getColorPoint());
+        glBegin(GL_POINTS);
+        vertex(view->getPointLoc(point));
+        glEnd();
+    }
+}
+
+unsigned int GLCanvas::makeDisplayGrid()
+{
+    const auto [gx, gy] = grid->getGridSpace();
+    // A negative spacing would never reach the far side of the window.
+    if (gx <= 0.0 || gy <= 0.0)
+        return 0;
+    if ((right - left) / gx > MAX_GRID_INTERVALS || (top - bottom) / gy > MAX_GRID_INTERVALS)
+        return 0;
+
+    const double ox = 0.0;
+    const double oy = 0.0;
+    const unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    setColor(view->getColorGrid());
+    glPointSize(GRID_POINT_SIZE);
+    const double x0 = ox - std::trunc((ox - left) / gx) * gx - gx;
+    const double y0 = oy - std::trunc((oy - bottom) / gy) * gy - gy;
+    glBegin(GL_POINTS);
+    for (double x = x0; x <= right; x += gx)
+        for (double y = y0; y <= top; y += gy)
+            glVertex2d(x, y);
+    glEnd();
+
+    glLineWidth(LINE_WIDTH);
+    glBegin(GL_LINES);
+    glVertex2d(ox - gx / 2.0, oy);
+    glVertex2d(ox + gx / 2.0, oy);
+    glVertex2d(ox, oy - gy / 2.0);
+    glVertex2d(ox, oy + gy / 2.0);
+    glEnd();
+    glEndList();
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// Overlays, rebuilt at every repaint
+
+unsigned int GLCanvas::drawSelectionFence()
+{
+    if (!mousebuttonPressed || pt0 == pt1)
+        return 0;
+    const Pnt2D p0 = convertRasterPtToWorldCoords(pt0);
+    const Pnt2D p1 = convertRasterPtToWorldCoords(pt1);
+    const unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    setColor(view->getColorSelection());
+    glLineWidth(LINE_WIDTH);
+    glBegin(GL_LINE_STRIP);
+    glVertex2d(p0.x, p0.y);
+    glVertex2d(p1.x, p0.y);
+    glVertex2d(p1.x, p1.y);
+    glVertex2d(p0.x, p1.y);
+    glVertex2d(p0.x, p0.y);
+    glEnd();
+    glEndList();
+    return list;
+}
+
+unsigned int GLCanvas::drawCollectedCurve()
+{
+    const unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    setColor(view->getColorCollecting());
+    glLineWidth(LINE_WIDTH);
+    drawPrimitive(GL_LINE_STRIP, collector->getDrawPoints());
+    glPointSize(POINT_SIZE);
+    drawPrimitive(GL_POINTS, collector->getCtrlPoints());
+    glEndList();
+    return list;
+}
+
+unsigned int GLCanvas::drawReshapeCurve()
+{
+    if (!reshapeCurve)
+        return 0;
+    const unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    setColor(view->getColorSegmentSelection());
+    glLineWidth(LINE_WIDTH);
+    const auto segment = view->getCurveSegment(reshapeCurve);
+    if (segment)
+        drawPrimitive(GL_LINE_STRIP, view->getSegmentPts(segment));
+    glPointSize(POINT_SIZE);
+    drawPrimitive(GL_POINTS, reshapeCurve->getReshapeCtrlPoints());
+    glEndList();
+    return list;
+}
+
+// ---------------------------------------------------------------------------
+// World window
+
+void GLCanvas::scaleWorldWindow(double factor)
+{
+    double r = static_cast<double>(viewportHeight) / std::max(viewportWidth, 1);
+    const double cx = (left + right) / 2.0;
+    const double cy = (bottom + top) / 2.0;
+    double sx = (right - left) * factor;
+    double sy = (top - bottom) * factor;
+    if (sx == 0.0)
+        sx = 1.0;
+    if (r == 0.0)
+        r = 1.0;
+    if (sy / sx > r)
+        sx = sy / r;
+    else if (sy / sx < r)
+        sy = sx * r;
+    left = cx - sx / 2.0;
+    right = cx + sx / 2.0;
+    bottom = cy - sy / 2.0;
+    top = cy + sy / 2.0;
+    updatedGridDsp = false;
+    update();
+}
+
+void GLCanvas::panWorldWindow(double dx, double dy)
+{
+    left -= dx;
+    right -= dx;
+    bottom -= dy;
+    top -= dy;
+    updatedGridDsp = false;
+    update();
+}
+
+void GLCanvas::fitWorldToViewport()
+{
+    if (!view)
+        return;
+    const auto box = view->getBoundBox();
+    left = box.xmin;
+    right = box.xmax;
+    bottom = box.ymin;
+    top = box.ymax;
+    scaleWorldWindow(1.0 + zoomFac);
+}
+
+void GLCanvas::zoomIn()
+{
+    if (view)
+        scaleWorldWindow(1.0 - zoomFac);
+}
+
+void GLCanvas::zoomOut()
+{
+    if (view)
+        scaleWorldWindow(1.0 + zoomFac);
+}
+
+void GLCanvas::panLeft()
+{
+    if (view)
+        panWorldWindow(-panFac * (right - left), 0.0);
+}
+
+void GLCanvas::panRight()
+{
+    if (view)
+        panWorldWindow(panFac * (right - left), 0.0);
+}
+
+void GLCanvas::panDown()
+{
+    if (view)
+        panWorldWindow(0.0, -panFac * (top - bottom));
+}
+
+void GLCanvas::panUp()
+{
+    if (view)
+        panWorldWindow(0.0, panFac * (top - bottom));
+}
+
+void GLCanvas::panMouseMove()
+{
+    const Pnt2D previous = convertRasterPtToWorldCoords(panMovePrevPt);
+    const Pnt2D current = convertRasterPtToWorldCoords(pt1);
+    panWorldWindow(current.x - previous.x, current.y - previous.y);
+}
+
+Pnt2D GLCanvas::convertRasterPtToWorldCoords(const QPoint& point) const
+{
+    const double x = left + point.x() * (right - left) / viewportWidth;
+    const double y = bottom + (viewportHeight - point.y()) * (top - bottom) / viewportHeight;
+    return Pnt2D(x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse modes and snapping
+
+void GLCanvas::setMouseAction(MouseAction mode)
+{
+    if (mode == curMouseAction)
+        return;
+    curMouseAction = mode;
+    view->unselectAll();
+    collector->reset();
+    reshape->reset();
+    rebuild();
+}
+
+void GLCanvas::setCurveType(CurveType type)
+{
+    collector->setCurveType(type);
+}
+
+// Each step starts from the previous one's result, so a later snap wins.
+Pnt2D GLCanvas::snapPtToGridOrEntity(const Pnt2D& point)
+{
+    Pnt2D snapped = point;
+    if (grid && grid->getDisplayInfo() && grid->getSnapInfo() != controlKeyPressed)
+        snapped = grid->snapTo(snapped.x, snapped.y);
+    if (view && !view->isEmpty()) {
+        const auto onSegment = view->snapToSegment(snapped.x, snapped.y, pickTol);
+        if (onSegment.snapped)
+            snapped = Pnt2D(onSegment.x, onSegment.y);
+    }
+    const auto onCurve = collector->snapToCurrentCurve(snapped.x, snapped.y, pickTol);
+    if (onCurve.status)
+        snapped = Pnt2D(onCurve.x, onCurve.y);
+    if (view && !view->isEmpty()) {
+        const auto onPoint = view->snapToPoint(snapped.x, snapped.y, pickTol);
+        if (onPoint.snapped)
+            snapped = Pnt2D(onPoint.x, onPoint.y);
+    }
+    return snapped;
+}
+
+Pnt2D GLCanvas::snapRasterPt(const QPoint& point)
+{
+    return snapPtToGridOrEntity(convertRasterPtToWorldCoords(point));
+}
+
+void GLCanvas::updatePickTol()
+{
+    pickTol = std::max(std::abs(right - left), std::abs(top - bottom)) * pickTolFac;
+}
+
+void GLCanvas::rebuild()
+{
+    updatedDsp = false;
+    update();
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void GLCanvas::mousePressEvent(QMouseEvent* event)
+{
+    mouseButton = event->button();
+    mousebuttonPressed = true;
+    mouseDoubleClick = false;
+    pt0 = event->pos();
+    if (mouseButton == Qt::MiddleButton) {
+        setCursor(Qt::SizeAllCursor);
+        panMovePrevPt = pt0;
+        panMoveOn = true;
+        return;
+    }
+    switch (curMouseAction) {
+    case MouseAction::SELECTION:
+        break;
+    case MouseAction::COLLECTION:
+        updatePickTol();
+        if (mouseButton == Qt::LeftButton)
+            collectionPress();
+        break;
+    case MouseAction::RESHAPE:
+        updatePickTol();
+        if (mouseButton == Qt::LeftButton)
+            reshapePress();
+        break;
+    }
+}
+
+void GLCanvas::collectionPress()
+{
+    if (!collector->isActive())
+        collector->startCollection();
+    const Pnt2D point = snapRasterPt(pt0);
+    collector->insertCtrlPoint(point.x, point.y, pickTol);
+}
+
+// The press itself is not snapped: it only picks one of the curve's handles.
+void GLCanvas::reshapePress()
+{
+    const Pnt2D point = convertRasterPtToWorldCoords(pt0);
+    reshapeCtrlPtId = view->pickReshapeCurveCtrlPoint(reshapeCurve, point.x, point.y, pickTol);
+    if (reshapeCtrlPtId >= 0)
+        reshape->setCtrlPointId(reshapeCtrlPtId);
+}
+
+void GLCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    pt1 = event->pos();
+    if (panMoveOn) {
+        panMouseMove();
+        panMovePrevPt = pt1;
+        return;
+    }
+    switch (curMouseAction) {
+    case MouseAction::SELECTION:
+        if (mouseButton == Qt::LeftButton)
+            update();
+        break;
+    case MouseAction::COLLECTION:
+        if (!mousebuttonPressed) {
+            const Pnt2D point = snapRasterPt(pt1);
+            collector->addTempCtrlPoint(point.x, point.y);
+            update();
+        }
+        break;
+    case MouseAction::RESHAPE:
+        if (mousebuttonPressed && mouseButton == Qt::LeftButton && reshapeCtrlPtId >= 0) {
+            const Pnt2D point = snapRasterPt(pt1);
+            reshape->changeCtrlPoint(point.x, point.y, pickTol);
+            update();
+        }
+        break;
+    }
+}
+
+void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    mousebuttonPressed = false;
+    if (mouseDoubleClick)
+        return;
+    if (panMoveOn) {
+        panMoveOn = false;
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    switch (curMouseAction) {
+    case MouseAction::SELECTION:
+        if (mouseButton == Qt::LeftButton)
+            selectionRelease(event->pos());
+        break;
+    case MouseAction::COLLECTION:
+        collectionRelease(event->button());
+        break;
+    case MouseAction::RESHAPE:
+        if (event->button() == Qt::RightButton)
+            leaveReshape();
+        else if (event->button() == Qt::LeftButton)
+            rebuild();
+        break;
+    }
+}
+
+// A release within mouseMoveTol pixels of the press is a pick; farther away it
+// closes a fence.
+void GLCanvas::selectionRelease(const QPoint& position)
+{
+    pt1 = position;
+    const Pnt2D p1 = convertRasterPtToWorldCoords(pt1);
+    if (std::abs(pt1.x() - pt0.x()) <= mouseMoveTol &&
+        std::abs(pt1.y() - pt0.y()) <= mouseMoveTol) {
+        view->selectPick(p1.x, p1.y, pickTol, shiftKeyPressed);
+    } else {
+        const Pnt2D p0 = convertRasterPtToWorldCoords(pt0);
+        view->selectFence(std::min(p0.x, p1.x), std::max(p0.x, p1.x), std::min(p0.y, p1.y),
+                          std::max(p0.y, p1.y), shiftKeyPressed);
+    }
+    rebuild();
+}
+
+void GLCanvas::collectionRelease(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) {
+        if (!collector->isUnlimited() && collector->hasFinished())
+            endCurve();
+    } else if (button == Qt::RightButton) {
+        endOrAbandonCurve();
+    }
+}
+
+// Ends an unlimited curve that has the points it needs; otherwise drops the
+// curve under collection, leaving collection mode when it had no point yet.
+void GLCanvas::endOrAbandonCurve()
+{
+    if (collector->isUnlimited() && collector->hasFinished()) {
+        endCurve();
+        return;
+    }
+    if (!collector->isCollecting())
+        controller->on_actionSelect();
+    collector->reset();
+    update();
+}
+
+void GLCanvas::endCurve()
+{
+    collector->endCollection(pickTol);
+    rebuild();
+}
+
+void GLCanvas::leaveReshape()
+{
+    reshapeCurve = nullptr;
+    reshapeCtrlPtId = -1;
+    reshape->reset();
+    setMouseAction(MouseAction::SELECTION);
+}
+
+// The second press of a double-click arrives here instead of as a press; the
+// first click has already been handled in full.
+void GLCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mouseDoubleClick = true;
+    if (curMouseAction != MouseAction::SELECTION || mouseButton != Qt::LeftButton)
+        return;
+    const Pnt2D point = convertRasterPtToWorldCoords(event->pos());
+    reshapeCurve = view->selectReshapeCurve(point.x, point.y, pickTol);
+    if (!reshapeCurve)
+        return;
+    setMouseAction(MouseAction::RESHAPE);
+    reshape->startReshape(reshapeCurve);
+    view->unselectAll();
+    rebuild();
+}
+
+void GLCanvas::wheelEvent(QWheelEvent* event)
+{
+    if (event->angleDelta().y() > 0)
+        zoomIn();
+    else
+        zoomOut();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+void GLCanvas::keyPressEvent(QKeyEvent* event)
+{
+    shiftKeyPressed = event->key() == Qt::Key_Shift;
+    controlKeyPressed = event->key() == Qt::Key_Control;
+}
+
+// Escape and Delete act on release.
+void GLCanvas::keyReleaseEvent(QKeyEvent* event)
+{
+    shiftKeyPressed = false;
+    controlKeyPressed = false;
+    if (event->key() == Qt::Key_Escape) {
+        if (curMouseAction == MouseAction::COLLECTION) {
+            endOrAbandonCurve();
+        } else if (curMouseAction == MouseAction::RESHAPE) {
+            leaveReshape();
+            view->unselectAll();
+            rebuild();
+        }
+    } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
+        view->delSelectEntities();
+        resetViewDisplay();
+    }
+}
