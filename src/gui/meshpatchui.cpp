@@ -1,0 +1,63 @@
+#include "gui/meshpatchui.h"
+
+#include <QCoreApplication>
+#include <QFont>
+
+namespace {
+
+// The radio buttons share the window as parent, which makes them exclusive.
+QRadioButton* makeChoice(QMainWindow* window, const char* name, const QRect& geometry, bool checked)
+{
+    QFont font;
+    font.setPointSize(10);
+    auto* choice = new QRadioButton(window);
+    choice->setObjectName(QString::fromLatin1(name));
+    choice->setGeometry(geometry);
+    choice->setFont(font);
+    choice->setChecked(checked);
+    return choice;
+}
+
+} // namespace
+
+void Ui_MeshPatchDialog::setupUi(QMainWindow* MeshPatchDialog)
+{
+    if (MeshPatchDialog->objectName().isEmpty())
+        MeshPatchDialog->setObjectName(QString::fromLatin1("MeshPatchDialog"));
+    MeshPatchDialog->resize(270, 180);
+
+    layoutWidget = new QWidget(MeshPatchDialog);
+    layoutWidget->setObjectName(QString::fromLatin1("layoutWidget"));
+    layoutWidget->setGeometry(QRect(20, 130, 211, 33));
+    hboxlayout = new QHBoxLayout(layoutWidget);
+    hboxlayout->setObjectName(QString::fromLatin1("hboxlayout"));
+    hboxlayout->setContentsMargins(0, 0, 0, 0);
+    hboxlayout->setSpacing(6);
+    buttonApply = new QPushButton(layoutWidget);
+    buttonApply->setObjectName(QString::fromLatin1("buttonApply"));
+    hboxlayout->addWidget(buttonApply);
+    buttonClose = new QPushButton(layoutWidget);
+    buttonClose->setObjectName(QString::fromLatin1("buttonClose"));
+    hboxlayout->addWidget(buttonClose);
+
+    radioButtonTrilinear =
+        makeChoice(MeshPatchDialog, "radioButtonTrilinear", QRect(30, 60, 181, 17), false);
+    radioButtonBilinear =
+        makeChoice(MeshPatchDialog, "radioButtonBilinear", QRect(30, 20, 181, 17), true);
+    radioButtonDelaunay =
+        makeChoice(MeshPatchDialog, "radioButtonDelaunay", QRect(30, 100, 211, 17), false);
+
+    retranslateUi(MeshPatchDialog);
+    QMetaObject::connectSlotsByName(MeshPatchDialog);
+}
+
+void Ui_MeshPatchDialog::retranslateUi(QMainWindow* MeshPatchDialog)
+{
+    const char* context = "MeshPatchDialog";
+    MeshPatchDialog->setWindowTitle(QCoreApplication::translate(context, "Patch Meshing"));
+    buttonApply->setText(QCoreApplication::translate(context, "Apply"));
+    buttonClose->setText(QCoreApplication::translate(context, "Close"));
+    radioButtonTrilinear->setText(QCoreApplication::translate(context, "Trilinear Mapping"));
+    radioButtonBilinear->setText(QCoreApplication::translate(context, "Bilinear Mapping"));
+    radioButtonDelaunay->setText(QCoreApplication::translate(context, "Delaunay Triangulation"));
+}

@@ -1,0 +1,67 @@
+#include "support/meshinvariants.h"
+
+#include <cmath>
+
+double signedArea2(const std::vector<PntPtr>& polygon)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Pnt2D& p = *polygon[i];
+        const Pnt2D& q = *polygon[(i + 1) % polygon.size()];
+        sum += p.x * q.y - q.x * p.y;
+    }
+    return sum;
+}
+
+namespace {
+
+std::vector<PntPtr> elementPolygon(const std::vector<PntPtr>& points, const MeshElement& element)
+{
+    std::vector<PntPtr> polygon;
+    for (int index : element)
+        polygon.push_back(points[static_cast<std::size_t>(index)]);
+    return polygon;
+}
+
+} // namespace
+
+::testing::AssertionResult isValidMesh(const std::vector<PntPtr>& points,
+                                       const std::vector<MeshElement>& elements)
+{
+    for (std::size_t p = 0; p < points.size(); ++p)
+        if (!points[p])
+            return ::testing::AssertionFailure() << "node " << p << " is not set";
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        const MeshElement& element = elements[e];
+        if (element.size() != 3 && element.size() != 4)
+            return ::testing::AssertionFailure()
+                   << "element " << e << " has " << element.size() << " nodes";
+        for (int index : element)
+            if (index < 0 || static_cast<std::size_t>(index) >= points.size())
+                return ::testing::AssertionFailure()
+                       << "element " << e << " refers to node " << index << " of " << points.size();
+        const double area2 = signedArea2(elementPolygon(points, element));
+        if (!(area2 > 0.0))
+            return ::testing::AssertionFailure() << "element " << e << " is not counter-clockwise"
+                                                 << " (twice its area is " << area2 << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult isValidMeshCovering(const std::vector<PntPtr>& points,
+                                               const std::vector<MeshElement>& elements,
+                                               const std::vector<PntPtr>& boundary)
+{
+    ::testing::AssertionResult valid = isValidMesh(points, elements);
+    if (!valid)
+        return valid;
+    double elementsArea2 = 0.0;
+    for (const MeshElement& element : elements)
+        elementsArea2 += signedArea2(elementPolygon(points, element));
+    const double regionArea2 = signedArea2(boundary);
+    // Summing many small areas rounds; a relative 1e-9 is far below any missing element.
+    if (std::abs(elementsArea2 - regionArea2) > 1e-9 * std::abs(regionArea2))
+        return ::testing::AssertionFailure() << "elements cover an area of " << elementsArea2 / 2.0
+                                             << ", the region " << regionArea2 / 2.0;
+    return ::testing::AssertionSuccess();
+}
