@@ -102,8 +102,14 @@ class AppView {
     SnapResult snapToPoint(double x, double y, double tol);
 
   private:
-    // The nearest segment strictly within tol (ties to the earlier one), or null.
-    SegmentPtr nearestSegment(double x, double y, double tol) const;
+    struct NearestSegment {
+        SegmentPtr segment;
+        Segment::ClosestPoint closest;
+    };
+
+    // The nearest segment strictly within tol (ties to the earlier one) with
+    // its closest point; no segment when none is that near.
+    NearestSegment nearestSegment(double x, double y, double tol) const;
 
     AppModel* model;
     CurveReshape* reshape;

@@ -1,0 +1,273 @@
+#include "appview.h"
+
+#include "appmodel.h"
+#include "compgeom/compgeom.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isInsideFence(const BoundBox& box, double xmin, double xmax, double ymin, double ymax)
+{
+    return box.xmin >= xmin && box.xmax <= xmax && box.ymin >= ymin && box.ymax <= ymax;
+}
+
+// Toggles the target and, without Shift, deselects every other entity.
+// True only when the target became selected.
+template <typename EntityPtr>
+bool toggleTarget(const std::vector<EntityPtr>& entities, const EntityPtr& target, bool shiftkey)
+{
+    bool selected = false;
+    if (target) {
+        selected = !target->isSelected();
+        target->setSelected(selected);
+    }
+    if (!shiftkey)
+        for (const EntityPtr& entity : entities)
+            if (entity != target)
+                entity->setSelected(false);
+    return selected;
+}
+
+// Selects the entities whose box lies in the fence; without Shift the others
+// are deselected. True when at least one entity was selected.
+template <typename EntityPtr>
+bool fenceSelect(const std::vector<EntityPtr>& entities, double xmin, double xmax, double ymin,
+                 double ymax, bool shiftkey)
+{
+    bool any = false;
+    for (const EntityPtr& entity : entities) {
+        if (isInsideFence(entity->getBoundBox(), xmin, xmax, ymin, ymax)) {
+            entity->setSelected(true);
+            any = true;
+        } else if (!shiftkey) {
+            entity->setSelected(false);
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+AppView::AppView(AppModel* model, CurveReshape* reshape) : model(model), reshape(reshape) {}
+
+bool AppView::isEmpty() const
+{
+    return !model || model->isEmpty();
+}
+
+std::vector<PntPtr> AppView::getPoints() const
+{
+    std::vector<PntPtr> points;
+    for (const SegmentPtr& segment : getSegments()) {
+        points.push_back(segment->getPntInit());
+        points.push_back(segment->getPntEnd());
+    }
+    return points;
+}
+
+std::vector<SegmentPtr> AppView::getSegments() const
+{
+    return model ? model->getSegments() : std::vector<SegmentPtr>{};
+}
+
+std::vector<PatchPtr> AppView::getPatches() const
+{
+    return model ? model->getPatches() : std::vector<PatchPtr>{};
+}
+
+bool AppView::isPointSelected(const PntPtr&) const
+{
+    return false;
+}
+
+const std::vector<PntPtr>& AppView::getSegmentPts(const SegmentPtr& segment) const
+{
+    return segment->getPolylinePts();
+}
+
+const std::vector<PntPtr>& AppView::getPatchPts(const PatchPtr& patch) const
+{
+    return patch->getPoints();
+}
+
+std::vector<PntPtr> AppView::getSegmentSdvPts(const SegmentPtr& segment) const
+{
+    return segment->getSdvPoints();
+}
+
+PatchMesh AppView::getPatchMesh(const PatchPtr& patch) const
+{
+    return patch->getMesh();
+}
+
+SegmentPtr AppView::getCurveSegment(const CurvePtr& curve) const
+{
+    for (const SegmentPtr& segment : getSegments())
+        if (segment->getCurve() == curve)
+            return segment;
+    return nullptr;
+}
+
+BoundBox AppView::getBoundBox() const
+{
+    if (isEmpty())
+        return {0.0, 10.0, 0.0, 10.0};
+    const std::vector<SegmentPtr>& segments = model->getSegments();
+    BoundBox box = segments.front()->getBoundBox();
+    for (const SegmentPtr& segment : segments) {
+        const BoundBox segBox = segment->getBoundBox();
+        box.xmin = std::min(box.xmin, segBox.xmin);
+        box.xmax = std::max(box.xmax, segBox.xmax);
+        box.ymin = std::min(box.ymin, segBox.ymin);
+        box.ymax = std::max(box.ymax, segBox.ymax);
+    }
+    return box;
+}
+
+void AppView::delSelectEntities()
+{
+    if (!model)
+        return;
+    model->delSelectSegments();
+    model->delSelectPatches();
+}
+
+AppView::NearestSegment AppView::nearestSegment(double x, double y, double tol) const
+{
+    NearestSegment nearest;
+    double best = tol;
+    for (const SegmentPtr& segment : model->getSegments()) {
+        const Segment::ClosestPoint found = segment->closestPoint(x, y);
+        if (found.status && found.distance < best) {
+            best = found.distance;
+            nearest = {segment, found};
+        }
+    }
+    return nearest;
+}
+
+void AppView::selectPick(double x, double y, double tol, bool shiftkey)
+{
+    if (model)
+        model->setCurrTol(tol);
+    if (selectPickPoints(x, y, tol, shiftkey))
+        return;
+    if (selectPickSegments(x, y, tol, shiftkey))
+        return;
+    selectPickPatches(x, y, shiftkey);
+}
+
+bool AppView::selectPickPoints(double, double, double, bool)
+{
+    return false;
+}
+
+bool AppView::selectPickSegments(double x, double y, double tol, bool shiftkey)
+{
+    if (isEmpty())
+        return false;
+    return toggleTarget(model->getSegments(), nearestSegment(x, y, tol).segment, shiftkey);
+}
+
+bool AppView::selectPickPatches(double x, double y, bool shiftkey)
+{
+    if (isEmpty())
+        return false;
+    const std::vector<PatchPtr>& patches = model->getPatches();
+    const Pnt2D pt(x, y);
+    const auto target = std::find_if(patches.begin(), patches.end(), [&pt](const PatchPtr& p) {
+        return CompGeom::isPointInPolygon(p->getPoints(), pt);
+    });
+    return toggleTarget(patches, target == patches.end() ? nullptr : *target, shiftkey);
+}
+
+void AppView::selectFence(double xmin, double xmax, double ymin, double ymax, bool shiftkey)
+{
+    selectFencePoints(xmin, xmax, ymin, ymax, shiftkey);
+    selectFenceSegments(xmin, xmax, ymin, ymax, shiftkey);
+    selectFencePatches(xmin, xmax, ymin, ymax, shiftkey);
+}
+
+bool AppView::selectFencePoints(double, double, double, double, bool)
+{
+    return false;
+}
+
+bool AppView::selectFenceSegments(double xmin, double xmax, double ymin, double ymax, bool shiftkey)
+{
+    if (isEmpty())
+        return false;
+    return fenceSelect(model->getSegments(), xmin, xmax, ymin, ymax, shiftkey);
+}
+
+bool AppView::selectFencePatches(double xmin, double xmax, double ymin, double ymax, bool shiftkey)
+{
+    if (isEmpty())
+        return false;
+    return fenceSelect(model->getPatches(), xmin, xmax, ymin, ymax, shiftkey);
+}
+
+void AppView::unselectAll()
+{
+    if (isEmpty())
+        return;
+    for (const SegmentPtr& segment : model->getSegments())
+        segment->setSelected(false);
+    for (const PatchPtr& patch : model->getPatches())
+        patch->setSelected(false);
+}
+
+CurvePtr AppView::selectReshapeCurve(double x, double y, double tol)
+{
+    if (model)
+        model->setCurrTol(tol);
+    if (isEmpty() || !reshape)
+        return nullptr;
+    const SegmentPtr target = nearestSegment(x, y, tol).segment;
+    if (!target)
+        return nullptr;
+    const CurvePtr curve = target->getCurve();
+    const SegmentPtr holder = getCurveSegment(curve);
+    if (!holder->canReshape())
+        return nullptr;
+    for (const SegmentPtr& segment : model->getSegments())
+        segment->setSelected(false);
+    holder->setSelected(true);
+    return curve;
+}
+
+int AppView::pickReshapeCurveCtrlPoint(const CurvePtr& curve, double x, double y, double tol)
+{
+    if (model)
+        model->setCurrTol(tol);
+    if (isEmpty() || !reshape)
+        return -1;
+    // The last handle within reach wins, not the nearest one.
+    const std::vector<PntPtr> handles = curve->getReshapeCtrlPoints();
+    const Pnt2D pt(x, y);
+    int picked = -1;
+    for (int id = 0; id < static_cast<int>(handles.size()); ++id)
+        if (Pnt2D::euclidiandistance(*handles[id], pt) <= tol)
+            picked = id;
+    return picked;
+}
+
+AppView::SnapResult AppView::snapToSegment(double x, double y, double tol)
+{
+    if (model)
+        model->setCurrTol(tol);
+    if (isEmpty())
+        return {false, x, y};
+    const NearestSegment nearest = nearestSegment(x, y, tol);
+    if (!nearest.segment)
+        return {false, x, y};
+    return {true, nearest.closest.x, nearest.closest.y};
+}
+
+AppView::SnapResult AppView::snapToPoint(double x, double y, double tol)
+{
+    if (model)
+        model->setCurrTol(tol);
+    return {false, x, y};
+}

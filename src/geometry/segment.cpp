@@ -1,0 +1,112 @@
+#include "geometry/segment.h"
+
+#include <algorithm>
+#include <utility>
+
+Segment::Segment(CurvePtr curve) : curve(std::move(curve))
+{
+    resetEquivPolyline();
+}
+
+void Segment::resetEquivPolyline()
+{
+    polyline = curve->getEquivPolyline();
+}
+
+PntPtr Segment::getPntInit() const
+{
+    return curve->getPntInit();
+}
+
+PntPtr Segment::getPntEnd() const
+{
+    return curve->getPntEnd();
+}
+
+double Segment::length() const
+{
+    return curve->length();
+}
+
+PntPtr Segment::evalPoint(double t) const
+{
+    return curve->evalPoint(t);
+}
+
+int Segment::getNumberSdv() const
+{
+    return nSdv.value_or(1);
+}
+
+void Segment::setSdvPoints(std::vector<PntPtr> points)
+{
+    nSdv = static_cast<int>(points.size()) + 1;
+    sdvPoints = std::move(points);
+}
+
+void Segment::delSdvPoints()
+{
+    sdvPoints.clear();
+    nSdv.reset();
+}
+
+std::vector<PntPtr> Segment::getSdvPoints() const
+{
+    return nSdv ? sdvPoints : std::vector<PntPtr>{};
+}
+
+Segment::ClosestPoint Segment::closestPoint(double x, double y) const
+{
+    const ClosestPointResult found = curve->closestPoint(x, y);
+    if (!found.point)
+        return {false, x, y, found.distance};
+    const bool onCurve = found.t >= 0.0 && found.t <= 1.0;
+    return {found.status && onCurve, found.point->x, found.point->y, found.distance};
+}
+
+BoundBox Segment::getBoundBox() const
+{
+    BoundBox box{polyline[0]->x, polyline[0]->x, polyline[0]->y, polyline[0]->y};
+    for (const PntPtr& p : polyline) {
+        box.xmin = std::min(box.xmin, p->x);
+        box.xmax = std::max(box.xmax, p->x);
+        box.ymin = std::min(box.ymin, p->y);
+        box.ymax = std::max(box.ymax, p->y);
+    }
+    return box;
+}
+
+std::vector<SegmentPtr> Segment::split(std::vector<double> params,
+                                       const std::vector<PntPtr>& pts) const
+{
+    const size_t n = pts.size();
+    std::vector<SegmentPtr> pieces;
+    CurvePtr rest = curve;
+    for (size_t i = 0; i < n; ++i) {
+        // Once a cut has consumed the whole curve there is nothing left to
+        // cut: the remaining cuts give empty entries.
+        if (!rest) {
+            pieces.push_back(nullptr);
+            continue;
+        }
+        const double t = rest->closestPointParam(pts[i]->x, pts[i]->y, params[i]).t;
+        const SplitResult cut = rest->split(t);
+        pieces.push_back(cut.left ? std::make_shared<Segment>(cut.left) : nullptr);
+        rest = cut.right;
+        // Later estimates were taken on the whole curve; restate them on the
+        // rest, which starts at params[i]. Past an estimate of 1 the later
+        // points can only lie at the end of the rest.
+        const double restSpan = 1.0 - params[i];
+        for (size_t j = i + 1; j < n; ++j)
+            params[j] = restSpan > 0.0 ? (params[j] - params[i]) / restSpan : 1.0;
+    }
+    pieces.push_back(rest ? std::make_shared<Segment>(rest) : nullptr);
+
+    for (size_t i = 0; i < n; ++i) {
+        if (pieces[i])
+            pieces[i]->polyline.back()->setCoords(pts[i]->x, pts[i]->y);
+        if (pieces[i + 1])
+            pieces[i + 1]->polyline.front()->setCoords(pts[i]->x, pts[i]->y);
+    }
+    return pieces;
+}
