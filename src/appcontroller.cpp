@@ -5,6 +5,8 @@
 #include "curvecollector.h"
 #include "curvereshape.h"
 #include "glcanvas.h"
+#include "grid.h"
+#include "griddialog.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,8 +21,14 @@ AppController::AppController()
     reshape = std::make_unique<CurveReshape>(model.get());
     view = std::make_unique<AppView>(model.get(), reshape.get());
 
+    grid = std::make_unique<Grid>();
+    actionGrid->setChecked(grid->getDisplayInfo());
+    gridDialog = std::make_unique<GridDialog>(this);
+    gridDialog->showGridSettings(*grid);
+
     glcanvas = std::make_unique<GLCanvas>(this, view.get(), collector.get(), reshape.get());
     embedCanvas();
+    glcanvas->setGrid(grid.get());
 
     glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
     actionSelect->setChecked(true);
@@ -80,6 +88,7 @@ void AppController::popupMessage(const std::string& message)
 
 void AppController::closeEvent(QCloseEvent* event)
 {
+    gridDialog->close();
     event->accept();
 }
 
@@ -161,13 +170,45 @@ void AppController::createRegion()
     glcanvas->resetViewDisplay();
 }
 
-void AppController::on_actionGrid() {}
+void AppController::on_actionGrid()
+{
+    if (!grid->getDisplayInfo()) {
+        gridDialog->showGridSettings(*grid);
+        gridDialog->show();
+        grid->setDisplayInfo(true);
+        actionGrid->setChecked(true);
+    } else {
+        gridDialog->close();
+        grid->setDisplayInfo(false);
+        actionGrid->setChecked(false);
+    }
+    glcanvas->resetGridDisplay();
+}
 
-void AppController::gridChangeGrid() {}
+// A field cleared of all its digits holds no number: the spacings then stay
+// as they were until both fields hold numbers again.
+void AppController::gridChangeGrid()
+{
+    if (const std::optional<Grid::GridSpace> space = gridDialog->readGridSpace())
+        grid->setGridSpace(space->dx, space->dy);
+    grid->setSnapInfo(gridDialog->checkBoxSnap->isChecked());
+    glcanvas->resetGridDisplay();
+}
 
-void AppController::gridCloseEvent() {}
+void AppController::gridCloseEvent()
+{
+    actionGrid->setChecked(false);
+    grid->setDisplayInfo(false);
+    glcanvas->resetGridDisplay();
+}
 
-void AppController::gridClose() {}
+void AppController::gridClose()
+{
+    actionGrid->setChecked(false);
+    grid->setDisplayInfo(false);
+    gridDialog->close();
+    glcanvas->resetGridDisplay();
+}
 
 void AppController::on_actionBoundaryMesh() {}
 

@@ -15,6 +15,8 @@ class AppView;
 class CurveCollector;
 class CurveReshape;
 class GLCanvas;
+class Grid;
+class GridDialog;
 class QCloseEvent;
 
 // The main window and the controller: owns every long-lived object of the
@@ -76,6 +78,8 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     std::unique_ptr<CurveCollector> collector;
     std::unique_ptr<CurveReshape> reshape;
     std::unique_ptr<AppView> view;
+    std::unique_ptr<Grid> grid;
+    std::unique_ptr<GridDialog> gridDialog;
     std::unique_ptr<GLCanvas> glcanvas;
 };
 
