@@ -156,6 +156,12 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // tie the earlier chord wins.
     static ChainClosestPoint closestPointSeg(const std::vector<PntPtr>& chain, double x, double y);
 
+    // Sum of the chord lengths of a chain of points (0 for fewer than two).
+    static double chainLength(const std::vector<PntPtr>& chain);
+
+    // Smallest and largest x and y over a non-empty chain of points.
+    static BoundBox chainBoundBox(const std::vector<PntPtr>& chain);
+
     // atan2 of (dx, dy) taken into [0, 2*pi), with angles within PARAM_TOL of 0 set to 0.
     static double normalizedAngle(double dx, double dy);
 
@@ -175,13 +181,18 @@ class Curve : public std::enable_shared_from_this<Curve> {
     ClosestPointResult closestPointParamDirect(double x, double y, double tStart);
 
     // Seeded Newton scheme over the curve's equivalent polyline eqPoly (at
-    // least two points).
+    // least two points): closestPointSeg on eqPoly gives the seed, ends within
+    // PARAM_TOL are taken from eqPoly, and ParamCurveClosestPt refines the rest.
     ClosestPointResult closestPointNewton(const std::vector<PntPtr>& eqPoly, double x, double y);
     ClosestPointResult closestPointParamNewton(const std::vector<PntPtr>& eqPoly, double x,
                                                double y, double tStart);
 
     CurveType type;
     int nPts = 0;
+
+  private:
+    // ParamCurveClosestPt from tStart, with the distance left at 0.
+    ClosestPointResult newtonFrom(double x, double y, double tStart) const;
 };
 
 #endif

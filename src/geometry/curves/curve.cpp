@@ -1,0 +1,323 @@
+#include "geometry/curves/curve.h"
+
+#include "compgeom/compgeom.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::string toString(CurveType type)
+{
+    switch (type) {
+    case CurveType::NONE:
+        return "NONE";
+    case CurveType::LINE:
+        return "LINE";
+    case CurveType::POLYLINE:
+        return "POLYLINE";
+    case CurveType::QUADBEZIER:
+        return "QUADBEZIER";
+    case CurveType::CUBICBEZIER:
+        return "CUBICBEZIER";
+    case CurveType::CIRCLE:
+        return "CIRCLE";
+    case CurveType::CIRCLEARC:
+        return "CIRCLEARC";
+    }
+    return "NONE";
+}
+
+CurveType Curve::getType() const
+{
+    return type;
+}
+
+bool Curve::isUnlimited() const
+{
+    return false;
+}
+
+int Curve::getNumberOfCtrlPoints() const
+{
+    return nPts;
+}
+
+void Curve::addCtrlPoint(double, double) {}
+
+bool Curve::isPossible() const
+{
+    return false;
+}
+
+int Curve::getNumberOfReshapeCtrlPoints() const
+{
+    return getNumberOfCtrlPoints();
+}
+
+std::vector<PntPtr> Curve::getReshapeCtrlPoints() const
+{
+    return getCtrlPoints();
+}
+
+bool Curve::setCtrlPoint(int, double, double, double)
+{
+    return false;
+}
+
+InvertResult Curve::invert2x2(const Matrix2x2& mtx)
+{
+    const double det = mtx[0][0] * mtx[1][1] - mtx[0][1] * mtx[1][0];
+    if (det == 0.0) {
+        return {false, Matrix2x2{}};
+    }
+    return {true,
+            Matrix2x2{{{mtx[1][1] / det, -mtx[0][1] / det}, {-mtx[1][0] / det, mtx[0][0] / det}}}};
+}
+
+std::vector<PntPtr>& Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol)
+{
+    if (crv.isStraight(tol)) {
+        pts.push_back(std::make_shared<Pnt2D>(*crv.getPntInit()));
+        return pts;
+    }
+    SplitResult halves = crv.splitRaw(0.5);
+    genEquivPolyline(*halves.left, pts, tol);
+    genEquivPolyline(*halves.right, pts, tol);
+    return pts;
+}
+
+namespace {
+
+// A parameter within PARAM_TOL of 0 or 1 is taken as that end.
+double snapToEnds(double t)
+{
+    if (-Curve::PARAM_TOL < t && t < Curve::PARAM_TOL) {
+        return 0.0;
+    }
+    if (1.0 - Curve::PARAM_TOL < t && t < 1.0 + Curve::PARAM_TOL) {
+        return 1.0;
+    }
+    return t;
+}
+
+// The next Newton parameter from tPar for the step delta in the direction dir.
+// A step that leaves [0, 1] is halved down to the factor MIN_STEP_REDUCT; below
+// that the direction is reversed (for good: dir is updated) and the halving
+// starts again from the full step. When the reversed direction runs out of
+// factors as well, every later round would repeat the first two, so there is
+// no next parameter.
+std::optional<double> controlledStep(double tPar, double delta, double& dir)
+{
+    double tNew = snapToEnds(tPar - dir * delta);
+    double factor = 1.0;
+    bool reversed = false;
+    while (tNew < 0.0 || tNew > 1.0) {
+        factor *= 0.5;
+        if (factor < Curve::MIN_STEP_REDUCT) {
+            if (reversed) {
+                return std::nullopt;
+            }
+            dir = -dir;
+            factor = 1.0;
+            reversed = true;
+        }
+        tNew = tPar - factor * dir * delta;
+    }
+    return tNew;
+}
+
+bool coordsAgree(const Pnt2D& a, const Pnt2D& b)
+{
+    return std::abs(a.x - b.x) <= Curve::COORD_TOL && std::abs(a.y - b.y) <= Curve::COORD_TOL;
+}
+
+ClosestPointResult chainStartResult(const std::vector<PntPtr>& chain)
+{
+    return {true, chain.front(), 0.0, 0.0, *chain[1] - *chain[0]};
+}
+
+ClosestPointResult chainEndResult(const std::vector<PntPtr>& chain)
+{
+    const size_t m = chain.size() - 1;
+    return {true, chain[m], 0.0, 1.0, *chain[m] - *chain[m - 1]};
+}
+
+} // namespace
+
+ParamClosestPtResult Curve::ParamCurveClosestPt(const Curve& crv, double x, double y, double tStart)
+{
+    double dir = 1.0;
+    double tNew = tStart;
+    for (int k = 1;; ++k) {
+        const double tPar = tNew;
+        const PointTangent current = crv.evalPointTangent(tPar);
+        const Pnt2D& p = *current.point;
+        const Pnt2D& tan = current.tangent;
+        const ParamClosestPtResult failure{false, current.point, tPar, tan};
+
+        const InvertResult inv = invert2x2({{{tan.x, tan.y}, {-tan.y, tan.x}}});
+        if (!inv.status) {
+            return failure;
+        }
+        const double delta = inv.inverse[0][0] * (p.x - x) + inv.inverse[1][0] * (p.y - y);
+        const std::optional<double> next = controlledStep(tPar, delta, dir);
+        if (!next || k > MAX_NUM_ITERAT) {
+            return failure;
+        }
+        tNew = *next;
+        if (std::abs(tNew - tPar) <= PARAM_TOL) {
+            break;
+        }
+    }
+    const PointTangent converged = crv.evalPointTangent(tNew);
+    return {true, converged.point, tNew, converged.tangent};
+}
+
+CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
+                                                        double tStartB)
+{
+    double tA = tStartA;
+    double tB = tStartB;
+    PntPtr pA = crvA.evalPoint(tA);
+    PntPtr pB = crvB.evalPoint(tB);
+    int k = 0;
+    while (!coordsAgree(*pA, *pB)) {
+        const Pnt2D mid = (*pA + *pB) * 0.5;
+        const ClosestPointResult onA = crvA.closestPointParam(mid.x, mid.y, tA);
+        tA = onA.t;
+        if (!onA.status) {
+            return {false, pA, tA, tB};
+        }
+        const ClosestPointResult onB = crvB.closestPointParam(mid.x, mid.y, tB);
+        tB = onB.t;
+        if (!onB.status) {
+            return {false, pA, tA, tB};
+        }
+        pA = onA.point;
+        pB = onB.point;
+        if (++k > MAX_NUM_ITERAT) {
+            break;
+        }
+    }
+    return {true, pA, tA, tB};
+}
+
+ChainClosestPoint Curve::closestPointSeg(const std::vector<PntPtr>& chain, double x, double y)
+{
+    const Pnt2D target(x, y);
+    ChainClosestPoint best;
+    double lengthBefore = 0.0;
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        const ClosestPointSegmentResult onChord =
+            CompGeom::getClosestPointSegment(chain[i], chain[i + 1], target);
+        if (i == 0 || onChord.distance < best.distance) {
+            best.point = onChord.point;
+            best.distance = onChord.distance;
+            best.seg = static_cast<int>(i);
+            best.s = lengthBefore + Pnt2D::euclidiandistance(*chain[i], *onChord.point);
+        }
+        lengthBefore += Pnt2D::euclidiandistance(*chain[i], *chain[i + 1]);
+    }
+    if (best.point) {
+        best.point = std::make_shared<Pnt2D>(*best.point);
+    }
+    return best;
+}
+
+double Curve::chainLength(const std::vector<PntPtr>& chain)
+{
+    double length = 0.0;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        length += Pnt2D::euclidiandistance(*chain[i - 1], *chain[i]);
+    }
+    return length;
+}
+
+BoundBox Curve::chainBoundBox(const std::vector<PntPtr>& chain)
+{
+    BoundBox box{chain.front()->x, chain.front()->x, chain.front()->y, chain.front()->y};
+    for (const PntPtr& p : chain) {
+        box.xmin = std::min(box.xmin, p->x);
+        box.xmax = std::max(box.xmax, p->x);
+        box.ymin = std::min(box.ymin, p->y);
+        box.ymax = std::max(box.ymax, p->y);
+    }
+    return box;
+}
+
+double Curve::normalizedAngle(double dx, double dy)
+{
+    double angle = std::atan2(dy, dx);
+    if (std::abs(angle) < PARAM_TOL) {
+        angle = 0.0;
+    }
+    if (angle < 0.0) {
+        angle += 2.0 * M_PI;
+    }
+    return angle;
+}
+
+double Curve::ccwSweep(double a1, double a2)
+{
+    if (a1 > a2) {
+        return 2.0 * M_PI + (a2 - a1);
+    }
+    return a2 - a1;
+}
+
+std::optional<SplitResult> Curve::splitAtEnd(double t)
+{
+    if (t <= PARAM_TOL) {
+        return SplitResult{nullptr, shared_from_this()};
+    }
+    if (1.0 - t <= PARAM_TOL) {
+        return SplitResult{shared_from_this(), nullptr};
+    }
+    return std::nullopt;
+}
+
+ClosestPointResult Curve::closestPointParamDirect(double x, double y, double tStart)
+{
+    const PointTangent start = evalPointTangent(tStart);
+    if (std::abs(start.point->x - x) < COORD_TOL && std::abs(start.point->y - y) < COORD_TOL) {
+        return {true, start.point, 0.0, tStart, start.tangent};
+    }
+    return closestPoint(x, y);
+}
+
+ClosestPointResult Curve::newtonFrom(double x, double y, double tStart) const
+{
+    const ParamClosestPtResult newton = ParamCurveClosestPt(*this, x, y, tStart);
+    return {newton.status, newton.point, 0.0, newton.t, newton.tangent};
+}
+
+ClosestPointResult Curve::closestPointNewton(const std::vector<PntPtr>& eqPoly, double x, double y)
+{
+    const ChainClosestPoint onPoly = closestPointSeg(eqPoly, x, y);
+    const double t = onPoly.s / chainLength(eqPoly);
+    ClosestPointResult result;
+    if (-PARAM_TOL < t && t < PARAM_TOL) {
+        result = chainStartResult(eqPoly);
+    } else if (1.0 - PARAM_TOL < t && t < 1.0 + PARAM_TOL) {
+        result = chainEndResult(eqPoly);
+    } else {
+        result = newtonFrom(x, y, t);
+    }
+    result.distance =
+        result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : onPoly.distance;
+    return result;
+}
+
+ClosestPointResult Curve::closestPointParamNewton(const std::vector<PntPtr>& eqPoly, double x,
+                                                  double y, double tStart)
+{
+    ClosestPointResult result;
+    if (tStart < PARAM_TOL) {
+        result = chainStartResult(eqPoly);
+    } else if (tStart > 1.0 - PARAM_TOL) {
+        result = chainEndResult(eqPoly);
+    } else {
+        result = newtonFrom(x, y, tStart);
+    }
+    result.distance = result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : 0.0;
+    return result;
+}

@@ -1,0 +1,42 @@
+#ifndef LINE_H
+#define LINE_H
+
+#include "geometry/curves/curve.h"
+
+// The straight curve from pt0 to pt1: P(t) = pt0 + t * (pt1 - pt0), with t
+// clamped to [0, 1]. Its equivalent polyline is its own two points.
+class Line : public Curve {
+  public:
+    // Stores the given point objects without copying them.
+    explicit Line(PntPtr pt0 = nullptr, PntPtr pt1 = nullptr);
+
+    void addCtrlPoint(double x, double y) override;
+    bool isPossible() const override;
+    std::vector<PntPtr> getCtrlPoints() const override;
+    bool setCtrlPoint(int id, double x, double y, double tol) override;
+    bool isStraight(double tol) const override;
+    bool isClosed() const override;
+    PntPtr evalPoint(double t) const override;
+    PointTangent evalPointTangent(double t) const override;
+    SplitResult splitRaw(double t) override;
+    SplitResult split(double t) override;
+    JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
+    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
+    ClosestPointResult closestPoint(double x, double y) override;
+    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
+    BoundBox getBoundBox() override;
+    double getXinit() const override;
+    double getYinit() const override;
+    double getXend() const override;
+    double getYend() const override;
+    PntPtr getPntInit() const override;
+    PntPtr getPntEnd() const override;
+    double length() override;
+
+  private:
+    PntPtr pt0;
+    PntPtr pt1;
+};
+
+#endif
