@@ -1,0 +1,167 @@
+#include "geometry/curves/curve.h"
+
+#include "geometry/curves/line.h"
+#include "geometry/curves/polyline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+PntPtr pnt(double x, double y)
+{
+    return std::make_shared<Pnt2D>(x, y);
+}
+
+CurvePtr line(double x0, double y0, double x1, double y1)
+{
+    return std::make_shared<Line>(pnt(x0, y0), pnt(x1, y1));
+}
+
+void expectNear(const Pnt2D& actual, double x, double y, double tol = 1e-12)
+{
+    EXPECT_NEAR(actual.x, x, tol);
+    EXPECT_NEAR(actual.y, y, tol);
+}
+
+TEST(CurveTest, KindNamesInOrder)
+{
+    const std::vector<std::string> names{"NONE",        "LINE",   "POLYLINE", "QUADBEZIER",
+                                         "CUBICBEZIER", "CIRCLE", "CIRCLEARC"};
+    ASSERT_EQ(Curve::curveTypes.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(toString(Curve::curveTypes[i]), names[i]);
+    }
+}
+
+TEST(CurveTest, Invert2x2)
+{
+    const InvertResult singular = Curve::invert2x2({{{1, 2}, {2, 4}}});
+    EXPECT_FALSE(singular.status);
+    EXPECT_EQ(singular.inverse, (Matrix2x2{{{0, 0}, {0, 0}}}));
+
+    EXPECT_EQ(Curve::invert2x2({{{2, 0}, {0, 4}}}).inverse, (Matrix2x2{{{0.5, 0}, {0, 0.25}}}));
+
+    const InvertResult general = Curve::invert2x2({{{1, 2}, {3, 4}}});
+    EXPECT_TRUE(general.status);
+    EXPECT_EQ(general.inverse, (Matrix2x2{{{-2, 1}, {1.5, -0.5}}}));
+}
+
+TEST(CurveTest, NormalizedAngleLiesInZeroToTwoPi)
+{
+    struct Case {
+        double dx, dy, angle;
+    };
+    const Case cases[] = {
+        {1, -1e-9, 0.0},     {-1, 0, M_PI},        {0, -1, 1.5 * M_PI},
+        {1, 1, 0.25 * M_PI}, {1, -1, 1.75 * M_PI},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Curve::normalizedAngle(c.dx, c.dy), c.angle) << c.dx << ", " << c.dy;
+    }
+}
+
+TEST(CurveTest, CounterClockwiseSweep)
+{
+    EXPECT_DOUBLE_EQ(Curve::ccwSweep(0.0, 0.5 * M_PI), 0.5 * M_PI);
+    EXPECT_DOUBLE_EQ(Curve::ccwSweep(1.5 * M_PI, 0.5 * M_PI), M_PI);
+    EXPECT_EQ(Curve::ccwSweep(1.0, 1.0), 0.0);
+}
+
+TEST(CurveTest, ClosestPointSegOnChain)
+{
+    const std::vector<PntPtr> chain{pnt(0, 0), pnt(2, 0), pnt(2, 2)};
+
+    // (1, 1) is 1 away from both chords: the earlier one wins.
+    const ChainClosestPoint tie = Curve::closestPointSeg(chain, 1, 1);
+    EXPECT_EQ(tie.seg, 0);
+    EXPECT_DOUBLE_EQ(tie.distance, 1.0);
+    EXPECT_DOUBLE_EQ(tie.s, 1.0);
+    expectNear(*tie.point, 1, 0);
+
+    const ChainClosestPoint later = Curve::closestPointSeg(chain, 3, 1);
+    EXPECT_EQ(later.seg, 1);
+    EXPECT_DOUBLE_EQ(later.s, 3.0);
+    expectNear(*later.point, 2, 1);
+
+    // At a vertex the result is a new point, not the chain's own.
+    const ChainClosestPoint atStart = Curve::closestPointSeg(chain, -1, 0);
+    EXPECT_NE(atStart.point, chain[0]);
+    expectNear(*atStart.point, 0, 0);
+    EXPECT_EQ(atStart.s, 0.0);
+}
+
+TEST(CurveTest, GenEquivPolylineHalvesUntilStraight)
+{
+    Polyline tent({pnt(0, 0), pnt(1, 1), pnt(2, 0)});
+    std::vector<PntPtr> pts{pnt(-5, -5)};
+    Curve::genEquivPolyline(tent, pts, 0.1);
+
+    ASSERT_EQ(pts.size(), 3u);
+    expectNear(*pts[1], 0, 0);
+    expectNear(*pts[2], 1, 1);
+    // The start points are copies, not the curve's own points.
+    EXPECT_NE(pts[1], tent.getPntInit());
+}
+
+TEST(CurveTest, ParamCurveClosestPtConvergesOnLine)
+{
+    const CurvePtr crv = line(0, 0, 2, 0);
+    const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 1.5, 1, 0.2);
+    EXPECT_TRUE(r.status);
+    EXPECT_DOUBLE_EQ(r.t, 0.75);
+    expectNear(*r.point, 1.5, 0);
+    expectNear(r.tangent, 2, 0);
+}
+
+TEST(CurveTest, ParamCurveClosestPtFailsOnZeroTangent)
+{
+    const CurvePtr crv = line(1, 1, 1, 1);
+    const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 3, 3, 0.3);
+    EXPECT_FALSE(r.status);
+    EXPECT_EQ(r.t, 0.3);
+    expectNear(r.tangent, 0, 0);
+}
+
+// From t = 0.5 every shortened step, forward and reversed, leaves [0, 1]:
+// the step control gives up instead of halving and reversing for ever.
+TEST(CurveTest, ParamCurveClosestPtGivesUpWhenNoStepStaysInRange)
+{
+    const CurvePtr crv = line(0, 0, 1, 0);
+    const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 1e6, 0, 0.5);
+    EXPECT_FALSE(r.status);
+    EXPECT_EQ(r.t, 0.5);
+    expectNear(*r.point, 0.5, 0);
+}
+
+TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
+{
+    const CurvePtr a = line(0, 0, 2, 2);
+    const CurvePtr b = line(0, 2, 2, 0);
+    const CurvesIntersectionResult r =
+        Curve::paramCurvesIntersection(*a, *b, 0.5 + 1e-6, 0.5 - 1e-6);
+    EXPECT_TRUE(r.status);
+    EXPECT_EQ(r.tA, 0.5 + 1e-6);
+    EXPECT_EQ(r.tB, 0.5 - 1e-6);
+    expectNear(*r.point, 1 + 2e-6, 1 + 2e-6);
+}
+
+// The gap halves until both points lie within COORD_TOL of their midpoint;
+// from then on the direct scheme's short-cut returns them unchanged and the
+// refinement runs to the iteration cap, still reporting success.
+TEST(CurveTest, ParamCurvesIntersectionRunsToIterationCap)
+{
+    const CurvePtr a = line(0, 0, 2, 2);
+    const CurvePtr b = line(0, 2, 2, 0);
+    const CurvesIntersectionResult r = Curve::paramCurvesIntersection(*a, *b, 0.4, 0.6);
+    const double shift = 0.4 / 65536.0;
+    EXPECT_TRUE(r.status);
+    expectNear(*r.point, 1 - shift, 1 - shift);
+    EXPECT_NEAR(r.tA, 0.5 - shift / 2, 1e-12);
+    EXPECT_NEAR(r.tB, 0.5 + shift / 2, 1e-12);
+}
+
+} // namespace
