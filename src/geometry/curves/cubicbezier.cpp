@@ -1,0 +1,309 @@
+#include "geometry/curves/cubicbezier.h"
+
+#include "compgeom/compgeom.h"
+#include "geometry/curves/quadbezier.h"
+
+namespace {
+
+const char* const WRONG_KIND_MESSAGE =
+    "Cannot join segments:\n A cubic Bezier curve may be joined only with another cubic Bezier.";
+const char* const STRAIGHT_MESSAGE =
+    "Cannot join segments:\n A cubic Bezier curve to be joined is straight.";
+const char* const INCOMPATIBLE_MESSAGE =
+    "Cannot join segments:\n Incompatible control points of cubic Bezier curves.";
+
+JoinResult refusal(const char* message)
+{
+    return {false, nullptr, message};
+}
+
+double distance(const Pnt2D& p, const Pnt2D& q)
+{
+    return Pnt2D::euclidiandistance(p, q);
+}
+
+} // namespace
+
+CubicBezier::CubicBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2, PntPtr pt3)
+    : Curve(CurveType::CUBICBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)), pt2(std::move(pt2)),
+      pt3(std::move(pt3))
+{
+    for (const PntPtr& p : {this->pt0, this->pt1, this->pt2, this->pt3}) {
+        if (!p) {
+            break;
+        }
+        ++nPts;
+    }
+}
+
+void CubicBezier::addCtrlPoint(double x, double y)
+{
+    const PntPtr clicked = std::make_shared<Pnt2D>(x, y);
+    if (nPts == 0) {
+        pt0 = clicked;
+    } else if (nPts == 1) {
+        pt3 = clicked;
+    } else if (nPts == 2) {
+        pt1 = clicked;
+    } else if (nPts == 3) {
+        pt2 = clicked;
+    } else {
+        return;
+    }
+    ++nPts;
+    if (nPts == 4) {
+        computeEquivPolyline();
+    }
+}
+
+bool CubicBezier::isPossible() const
+{
+    return nPts >= 4;
+}
+
+std::vector<PntPtr> CubicBezier::getCtrlPoints() const
+{
+    switch (nPts) {
+    case 0:
+        return {};
+    case 1:
+        return {pt0};
+    case 2:
+        return {pt0, pt3};
+    case 3:
+        return {pt0, pt1, pt3};
+    default:
+        return {pt0, pt1, pt2, pt3};
+    }
+}
+
+bool CubicBezier::setCtrlPoint(int id, double x, double y, double tol)
+{
+    if (nPts != 4 || id < 0 || id > 3) {
+        return false;
+    }
+    const Pnt2D target(x, y);
+    const std::vector<PntPtr> ctrl = getCtrlPoints();
+    for (int i = 0; i < 4; ++i) {
+        if (i != id && distance(target, *ctrl[i]) <= tol) {
+            return false;
+        }
+    }
+    ctrl[id]->setCoords(x, y);
+    computeEquivPolyline();
+    return true;
+}
+
+bool CubicBezier::isStraight(double tol) const
+{
+    return nPts == 4 && CompGeom::pickLine(*pt0, *pt3, *pt1, tol) &&
+           CompGeom::pickLine(*pt0, *pt3, *pt2, tol);
+}
+
+bool CubicBezier::isClosed() const
+{
+    return nPts == 4 && *pt0 == *pt3;
+}
+
+PntPtr CubicBezier::evalPoint(double t) const
+{
+    const double s = 1.0 - t;
+    return std::make_shared<Pnt2D>(*pt0 * (s * s * s) + *pt1 * (3.0 * s * s * t) +
+                                   *pt2 * (3.0 * s * t * t) + *pt3 * (t * t * t));
+}
+
+PointTangent CubicBezier::evalPointTangent(double t) const
+{
+    const double s = 1.0 - t;
+    const Pnt2D tangent =
+        ((*pt1 - *pt0) * (s * s) + (*pt2 - *pt1) * (2.0 * s * t) + (*pt3 - *pt2) * (t * t)) * 3.0;
+    return {evalPoint(t), tangent};
+}
+
+SplitResult CubicBezier::splitRaw(double t)
+{
+    if (std::optional<SplitResult> whole = splitAtEnd(t)) {
+        return *whole;
+    }
+    const PntPtr cut = evalPoint(t);
+    const Pnt2D inner = *pt1 + (*pt2 - *pt1) * t;
+    const Pnt2D left1 = *pt0 + (*pt1 - *pt0) * t;
+    const Pnt2D left2 = left1 + (inner - left1) * t;
+    const Pnt2D right2 = *pt2 + (*pt3 - *pt2) * t;
+    const Pnt2D right1 = inner + (right2 - inner) * t;
+    return {std::make_shared<CubicBezier>(pt0, std::make_shared<Pnt2D>(left1),
+                                          std::make_shared<Pnt2D>(left2), cut),
+            std::make_shared<CubicBezier>(std::make_shared<Pnt2D>(*cut),
+                                          std::make_shared<Pnt2D>(right1),
+                                          std::make_shared<Pnt2D>(right2), pt3)};
+}
+
+SplitResult CubicBezier::split(double t)
+{
+    SplitResult pieces = splitRaw(t);
+    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
+        if (piece) {
+            std::static_pointer_cast<CubicBezier>(piece)->computeEquivPolyline();
+        }
+    }
+    return pieces;
+}
+
+JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
+{
+    if (other.getType() != CurveType::CUBICBEZIER) {
+        return refusal(WRONG_KIND_MESSAGE);
+    }
+    if (isStraight(tol) || other.isStraight(tol)) {
+        return refusal(STRAIGHT_MESSAGE);
+    }
+    const BezierJointOrder order =
+        QuadBezier::orderAtJoint(getCtrlPoints(), other.getCtrlPoints(), pt, tol);
+    const Pnt2D& a0 = *order.a[0];
+    const Pnt2D& a1 = *order.a[1];
+    const Pnt2D& a2 = *order.a[2];
+    const Pnt2D& b1 = *order.b[1];
+    const Pnt2D& b2 = *order.b[2];
+    const Pnt2D& b3 = *order.b[3];
+
+    // Both curves must share their tangent at the joint, and the two inner
+    // points around it must be apart for the joint to divide them.
+    const double innerGap = distance(a2, b1);
+    if (!CompGeom::pickLine(a2, b1, pt, tol) || innerGap == 0.0) {
+        return refusal(INCOMPATIBLE_MESSAGE);
+    }
+    // Undo de Casteljau's construction: the joint divides the segment from
+    // A's second inner point to B's first at the parameter of the split.
+    const double tau = distance(a2, pt) / innerGap;
+    const PntPtr inner1 = std::make_shared<Pnt2D>(a0 + (a1 - a0) / tau);
+    const PntPtr inner2 = std::make_shared<Pnt2D>(b3 + (b2 - b3) / (1.0 - tau));
+    auto joined = std::make_shared<CubicBezier>(order.a[0], inner1, inner2, order.b[3]);
+    joined->computeEquivPolyline();
+    return {true, joined, ""};
+}
+
+std::vector<PntPtr> CubicBezier::flatten(double tol)
+{
+    std::vector<PntPtr> pts;
+    genEquivPolyline(*this, pts, tol);
+    pts.push_back(pt3);
+    return pts;
+}
+
+void CubicBezier::computeEquivPolyline()
+{
+    const double polygonLength = distance(*pt0, *pt1) + distance(*pt1, *pt2) + distance(*pt2, *pt3);
+    eqPoly = flatten(QuadBezier::FLATTENING_FACTOR * polygonLength);
+}
+
+const std::vector<PntPtr>& CubicBezier::cachedPolyline()
+{
+    if (eqPoly.empty()) {
+        computeEquivPolyline();
+    }
+    return eqPoly;
+}
+
+std::vector<PntPtr> CubicBezier::getEquivPolyline()
+{
+    if (nPts != 4) {
+        return {};
+    }
+    return cachedPolyline();
+}
+
+std::vector<PntPtr> CubicBezier::previewPolyline(const Pnt2D& secondInner) const
+{
+    const double tol =
+        QuadBezier::FLATTENING_FACTOR *
+        (distance(*pt0, *pt1) + distance(*pt1, secondInner) + distance(secondInner, *pt3));
+    for (const PntPtr& fixed : {pt0, pt1, pt3}) {
+        if (distance(secondInner, *fixed) <= tol) {
+            return {};
+        }
+    }
+    auto preview =
+        std::make_shared<CubicBezier>(pt0, pt1, std::make_shared<Pnt2D>(secondInner), pt3);
+    return preview->flatten(tol);
+}
+
+std::vector<PntPtr> CubicBezier::getEquivPolylineCollecting(const Pnt2D& pt) const
+{
+    switch (nPts) {
+    case 1:
+        return {pt0, std::make_shared<Pnt2D>(pt)};
+    case 2:
+        return QuadBezier::previewPolyline(pt0, pt, pt3);
+    case 3:
+        return previewPolyline(pt);
+    default:
+        return eqPoly;
+    }
+}
+
+ChainClosestPoint CubicBezier::closestPointSeg(double x, double y)
+{
+    return Curve::closestPointSeg(cachedPolyline(), x, y);
+}
+
+ClosestPointResult CubicBezier::closestPoint(double x, double y)
+{
+    if (nPts != 4) {
+        return {};
+    }
+    return closestPointNewton(cachedPolyline(), x, y);
+}
+
+ClosestPointResult CubicBezier::closestPointParam(double x, double y, double tStart)
+{
+    if (nPts != 4) {
+        return {};
+    }
+    return closestPointParamNewton(cachedPolyline(), x, y, tStart);
+}
+
+BoundBox CubicBezier::getBoundBox()
+{
+    if (nPts != 4) {
+        return nPts == 0 ? BoundBox{} : chainBoundBox(getCtrlPoints());
+    }
+    return chainBoundBox(cachedPolyline());
+}
+
+double CubicBezier::getXinit() const
+{
+    return pt0->x;
+}
+
+double CubicBezier::getYinit() const
+{
+    return pt0->y;
+}
+
+double CubicBezier::getXend() const
+{
+    return pt3->x;
+}
+
+double CubicBezier::getYend() const
+{
+    return pt3->y;
+}
+
+PntPtr CubicBezier::getPntInit() const
+{
+    return pt0;
+}
+
+PntPtr CubicBezier::getPntEnd() const
+{
+    return pt3;
+}
+
+double CubicBezier::length()
+{
+    if (nPts != 4) {
+        return 0.0;
+    }
+    return chainLength(cachedPolyline());
+}

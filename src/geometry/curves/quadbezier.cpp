@@ -1,0 +1,303 @@
+#include "geometry/curves/quadbezier.h"
+
+#include "compgeom/compgeom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const WRONG_KIND_MESSAGE =
+    "Cannot join segments:\n A quadratic Bezier curve may be joined only with another quadratic "
+    "Bezier.";
+const char* const STRAIGHT_MESSAGE =
+    "Cannot join segments:\n A quadratic Bezier curve to be joined is straight.";
+const char* const INCOMPATIBLE_MESSAGE =
+    "Cannot join segments:\n Incompatible control points of quadratic Bezier curves.";
+
+JoinResult refusal(const char* message)
+{
+    return {false, nullptr, message};
+}
+
+double distance(const Pnt2D& p, const Pnt2D& q)
+{
+    return Pnt2D::euclidiandistance(p, q);
+}
+
+} // namespace
+
+QuadBezier::QuadBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2)
+    : Curve(CurveType::QUADBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)), pt2(std::move(pt2))
+{
+    nPts = this->pt0 ? (this->pt1 ? (this->pt2 ? 3 : 2) : 1) : 0;
+}
+
+void QuadBezier::addCtrlPoint(double x, double y)
+{
+    const PntPtr clicked = std::make_shared<Pnt2D>(x, y);
+    if (nPts == 0) {
+        pt0 = clicked;
+    } else if (nPts == 1) {
+        pt2 = clicked;
+    } else if (nPts == 2) {
+        pt1 = clicked;
+    } else {
+        return;
+    }
+    ++nPts;
+    if (nPts == 3) {
+        computeEquivPolyline();
+    }
+}
+
+bool QuadBezier::isPossible() const
+{
+    return nPts >= 3;
+}
+
+std::vector<PntPtr> QuadBezier::getCtrlPoints() const
+{
+    switch (nPts) {
+    case 0:
+        return {};
+    case 1:
+        return {pt0};
+    case 2:
+        return {pt0, pt2};
+    default:
+        return {pt0, pt1, pt2};
+    }
+}
+
+bool QuadBezier::setCtrlPoint(int id, double x, double y, double tol)
+{
+    if (nPts != 3 || id < 0 || id > 2) {
+        return false;
+    }
+    const Pnt2D target(x, y);
+    const std::vector<PntPtr> ctrl = getCtrlPoints();
+    for (int i = 0; i < 3; ++i) {
+        if (i != id && distance(target, *ctrl[i]) <= tol) {
+            return false;
+        }
+    }
+    ctrl[id]->setCoords(x, y);
+    computeEquivPolyline();
+    return true;
+}
+
+bool QuadBezier::isStraight(double tol) const
+{
+    return nPts == 3 && CompGeom::pickLine(*pt0, *pt2, *pt1, tol);
+}
+
+bool QuadBezier::isClosed() const
+{
+    return nPts == 3 && *pt0 == *pt2;
+}
+
+PntPtr QuadBezier::evalPoint(double t) const
+{
+    const double s = 1.0 - t;
+    return std::make_shared<Pnt2D>(*pt0 * (s * s) + *pt1 * (2.0 * s * t) + *pt2 * (t * t));
+}
+
+PointTangent QuadBezier::evalPointTangent(double t) const
+{
+    const Pnt2D tangent = (*pt1 - *pt0) * (2.0 * (1.0 - t)) + (*pt2 - *pt1) * (2.0 * t);
+    return {evalPoint(t), tangent};
+}
+
+SplitResult QuadBezier::splitRaw(double t)
+{
+    if (std::optional<SplitResult> whole = splitAtEnd(t)) {
+        return *whole;
+    }
+    const PntPtr cut = evalPoint(t);
+    const PntPtr left1 = std::make_shared<Pnt2D>(*pt0 + (*pt1 - *pt0) * t);
+    const PntPtr right1 = std::make_shared<Pnt2D>(*pt1 + (*pt2 - *pt1) * t);
+    return {std::make_shared<QuadBezier>(pt0, left1, cut),
+            std::make_shared<QuadBezier>(std::make_shared<Pnt2D>(*cut), right1, pt2)};
+}
+
+SplitResult QuadBezier::split(double t)
+{
+    SplitResult pieces = splitRaw(t);
+    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
+        if (piece) {
+            std::static_pointer_cast<QuadBezier>(piece)->computeEquivPolyline();
+        }
+    }
+    return pieces;
+}
+
+BezierJointOrder QuadBezier::orderAtJoint(const std::vector<PntPtr>& self,
+                                          const std::vector<PntPtr>& other, const Pnt2D& pt,
+                                          double tol)
+{
+    auto atJoint = [&pt, tol](const PntPtr& p) { return distance(*p, pt) < tol; };
+    const auto reversed = [](std::vector<PntPtr> pts) {
+        std::reverse(pts.begin(), pts.end());
+        return pts;
+    };
+    if (atJoint(self.back()) && atJoint(other.back())) {
+        return {self, reversed(other)};
+    }
+    if (atJoint(self.front())) {
+        return {atJoint(other.front()) ? reversed(other) : other, self};
+    }
+    return {self, other};
+}
+
+JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
+{
+    if (other.getType() != CurveType::QUADBEZIER) {
+        return refusal(WRONG_KIND_MESSAGE);
+    }
+    if (isStraight(tol) || other.isStraight(tol)) {
+        return refusal(STRAIGHT_MESSAGE);
+    }
+    const BezierJointOrder order = orderAtJoint(getCtrlPoints(), other.getCtrlPoints(), pt, tol);
+    const Pnt2D& a0 = *order.a[0];
+    const Pnt2D& a1 = *order.a[1];
+    const Pnt2D& b1 = *order.b[1];
+    const Pnt2D& b2 = *order.b[2];
+
+    // Both curves must share their tangent at the joint.
+    if (!CompGeom::pickLine(a1, b1, pt, tol)) {
+        return refusal(INCOMPATIBLE_MESSAGE);
+    }
+    // The new middle point is where A's start tangent line meets B's end
+    // tangent line; parallel tangent lines do not meet.
+    const double area1 = Pnt2D::area2d(a0, a1, b1);
+    const double area2 = Pnt2D::area2d(a0, a1, b2);
+    if (std::abs(area1) < CompGeom::ABSTOL || std::abs(area2) < CompGeom::ABSTOL ||
+        area1 == area2) {
+        return refusal(INCOMPATIBLE_MESSAGE);
+    }
+    const double s = area2 / (area2 - area1);
+    const PntPtr middle = std::make_shared<Pnt2D>(b2 + (b1 - b2) * s);
+    auto joined = std::make_shared<QuadBezier>(order.a[0], middle, order.b[2]);
+    joined->computeEquivPolyline();
+    return {true, joined, ""};
+}
+
+std::vector<PntPtr> QuadBezier::flatten(double tol)
+{
+    std::vector<PntPtr> pts;
+    genEquivPolyline(*this, pts, tol);
+    pts.push_back(pt2);
+    return pts;
+}
+
+void QuadBezier::computeEquivPolyline()
+{
+    const double polygonLength = distance(*pt0, *pt1) + distance(*pt1, *pt2);
+    eqPoly = flatten(FLATTENING_FACTOR * polygonLength);
+}
+
+const std::vector<PntPtr>& QuadBezier::cachedPolyline()
+{
+    if (eqPoly.empty()) {
+        computeEquivPolyline();
+    }
+    return eqPoly;
+}
+
+std::vector<PntPtr> QuadBezier::getEquivPolyline()
+{
+    if (nPts != 3) {
+        return {};
+    }
+    return cachedPolyline();
+}
+
+std::vector<PntPtr> QuadBezier::previewPolyline(const PntPtr& start, const Pnt2D& middle,
+                                                const PntPtr& end)
+{
+    const double tol = FLATTENING_FACTOR * (distance(*start, middle) + distance(middle, *end));
+    if (distance(middle, *start) <= tol || distance(middle, *end) <= tol) {
+        return {};
+    }
+    auto preview = std::make_shared<QuadBezier>(start, std::make_shared<Pnt2D>(middle), end);
+    return preview->flatten(tol);
+}
+
+std::vector<PntPtr> QuadBezier::getEquivPolylineCollecting(const Pnt2D& pt) const
+{
+    if (nPts == 2) {
+        return previewPolyline(pt0, pt, pt2);
+    }
+    if (nPts == 1) {
+        return {pt0, std::make_shared<Pnt2D>(pt)};
+    }
+    return eqPoly;
+}
+
+ChainClosestPoint QuadBezier::closestPointSeg(double x, double y)
+{
+    return Curve::closestPointSeg(cachedPolyline(), x, y);
+}
+
+ClosestPointResult QuadBezier::closestPoint(double x, double y)
+{
+    if (nPts != 3) {
+        return {};
+    }
+    return closestPointNewton(cachedPolyline(), x, y);
+}
+
+ClosestPointResult QuadBezier::closestPointParam(double x, double y, double tStart)
+{
+    if (nPts != 3) {
+        return {};
+    }
+    return closestPointParamNewton(cachedPolyline(), x, y, tStart);
+}
+
+BoundBox QuadBezier::getBoundBox()
+{
+    if (nPts != 3) {
+        return nPts == 0 ? BoundBox{} : chainBoundBox(getCtrlPoints());
+    }
+    return chainBoundBox(cachedPolyline());
+}
+
+double QuadBezier::getXinit() const
+{
+    return pt0->x;
+}
+
+double QuadBezier::getYinit() const
+{
+    return pt0->y;
+}
+
+double QuadBezier::getXend() const
+{
+    return pt2->x;
+}
+
+double QuadBezier::getYend() const
+{
+    return pt2->y;
+}
+
+PntPtr QuadBezier::getPntInit() const
+{
+    return pt0;
+}
+
+PntPtr QuadBezier::getPntEnd() const
+{
+    return pt2;
+}
+
+double QuadBezier::length()
+{
+    if (nPts != 3) {
+        return 0.0;
+    }
+    return chainLength(cachedPolyline());
+}
