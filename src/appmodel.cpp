@@ -1,0 +1,419 @@
+#include "appmodel.h"
+
+#include "compgeom/compgeom.h"
+#include "geometry/curves/polyline.h"
+#include "mesh/meshpatch.h"
+#include "mesh/meshsegment.h"
+#include "usermessenger.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+bool contains(const std::vector<SegmentPtr>& segs, const SegmentPtr& segment)
+{
+    return std::find(segs.begin(), segs.end(), segment) != segs.end();
+}
+
+double distance(const PntPtr& p1, const PntPtr& p2)
+{
+    return Pnt2D::euclidiandistance(*p1, *p2);
+}
+
+// Parameters within PARAM_TOL of an end of the curve are taken as that end.
+double snapParamToEnds(double t)
+{
+    if (-Curve::PARAM_TOL < t && t < Curve::PARAM_TOL)
+        return 0.0;
+    if (1.0 - Curve::PARAM_TOL < t && t < 1.0 + Curve::PARAM_TOL)
+        return 1.0;
+    return t;
+}
+
+// Moves the first and then the last point of `poly` onto the polyline
+// `target` (a snapshot of its points) when it lies within tol of it.
+void snapEndsOnto(const std::vector<PntPtr>& poly, const std::vector<PntPtr>& target, double tol)
+{
+    const auto targetCurve = std::make_shared<Polyline>(target);
+    for (const PntPtr& end : {poly.front(), poly.back()}) {
+        const ClosestPointResult found = targetCurve->closestPoint(end->x, end->y);
+        if (found.status && found.distance <= tol)
+            end->setCoords(found.point->x, found.point->y);
+    }
+}
+
+// Replaces each parameter estimate by the parameter of the curve's point
+// closest to the place's point, seeded with the estimate.
+void refineParams(Curve& curve, const std::vector<PntPtr>& pts, std::vector<double>& params)
+{
+    for (size_t i = 0; i < pts.size(); ++i)
+        params[i] = snapParamToEnds(curve.closestPointParam(pts[i]->x, pts[i]->y, params[i]).t);
+}
+
+// Puts the cuts of B in increasing order along B. The places come in A's
+// order: B runs along them either way, which the first two parameters tell;
+// when they come in no consistent order along B they are sorted.
+void orderAlongB(std::vector<double>& params, std::vector<PntPtr>& pts)
+{
+    if (params.size() > 1 && params[0] > params[1]) {
+        std::reverse(params.begin(), params.end());
+        std::reverse(pts.begin(), pts.end());
+    }
+    if (std::is_sorted(params.begin(), params.end()))
+        return;
+    std::vector<size_t> order(params.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&params](size_t i, size_t j) { return params[i] < params[j]; });
+    std::vector<double> sortedParams;
+    std::vector<PntPtr> sortedPts;
+    for (size_t i : order) {
+        sortedParams.push_back(params[i]);
+        sortedPts.push_back(pts[i]);
+    }
+    params = std::move(sortedParams);
+    pts = std::move(sortedPts);
+}
+
+} // namespace
+
+AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch)
+    : controller(controller), meshSegment(meshSegment), meshPatch(meshPatch)
+{
+}
+
+void AppModel::popupMessage(const std::string& message) const
+{
+    if (controller)
+        controller->popupMessage(message);
+}
+
+std::vector<SegmentPtr> AppModel::selectedSegments() const
+{
+    std::vector<SegmentPtr> selected;
+    for (const SegmentPtr& segment : segments)
+        if (segment->isSelected())
+            selected.push_back(segment);
+    return selected;
+}
+
+void AppModel::invalidatePatches(const std::vector<SegmentPtr>& segs)
+{
+    const auto isBounded = [&segs](const PatchPtr& patch) {
+        const std::vector<SegmentPtr>& bounds = patch->getSegments();
+        return std::any_of(bounds.begin(), bounds.end(),
+                           [&segs](const SegmentPtr& s) { return contains(segs, s); });
+    };
+    for (const PatchPtr& patch : patches)
+        if (isBounded(patch))
+            patch->delMesh();
+    patches.erase(std::remove_if(patches.begin(), patches.end(), isBounded), patches.end());
+}
+
+void AppModel::removeSegments(const std::vector<SegmentPtr>& segs)
+{
+    segments.erase(std::remove_if(segments.begin(), segments.end(),
+                                  [&segs](const SegmentPtr& s) { return contains(segs, s); }),
+                   segments.end());
+}
+
+void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
+{
+    currTol = tol;
+    const auto holder =
+        std::find_if(segments.begin(), segments.end(),
+                     [&curve](const SegmentPtr& s) { return s->getCurve() == curve; });
+    if (holder == segments.end())
+        return;
+    const SegmentPtr segment = *holder;
+    segment->resetEquivPolyline();
+    segment->delSdvPoints();
+    invalidatePatches({segment});
+}
+
+void AppModel::delSelectSegments()
+{
+    const std::vector<SegmentPtr> selected = selectedSegments();
+    invalidatePatches(selected);
+    removeSegments(selected);
+}
+
+void AppModel::delSelectPatches()
+{
+    for (const PatchPtr& patch : patches)
+        if (patch->isSelected())
+            patch->delMesh();
+    patches.erase(std::remove_if(patches.begin(), patches.end(),
+                                 [](const PatchPtr& p) { return p->isSelected(); }),
+                  patches.end());
+}
+
+void AppModel::insertCurve(const CurvePtr& curve, double tol)
+{
+    currTol = tol;
+    subdivideSelfIntersected(std::make_shared<Segment>(curve));
+}
+
+void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
+{
+    SelfIntersectionResult self = CompGeom::splitSelfIntersected(segment->getPolylinePts());
+    if (!self.status) {
+        segments.push_back(segment);
+        return;
+    }
+    std::vector<PntPtr>& pts = self.pts;
+    std::vector<double>& params = self.params;
+    Curve& curve = *segment->getCurve();
+
+    // Each crossing is listed once per pass through it: refine the two
+    // entries together onto the point where the curve meets itself.
+    for (size_t i = 0; i < pts.size(); ++i) {
+        for (size_t j = i + 1; j < pts.size(); ++j) {
+            if (distance(pts[i], pts[j]) >= DIST_TOL)
+                continue;
+            const CurvesIntersectionResult crossing =
+                Curve::paramCurvesIntersection(curve, curve, params[i], params[j]);
+            params[i] = crossing.tA;
+            params[j] = crossing.tB;
+            if (crossing.status) {
+                pts[i]->setCoords(crossing.point->x, crossing.point->y);
+                pts[j]->setCoords(crossing.point->x, crossing.point->y);
+                break;
+            }
+        }
+    }
+
+    // A piece that begins at a flagged place runs over an earlier part of
+    // the curve and is dropped.
+    const std::vector<SegmentPtr> pieces = segment->split(params, pts);
+    for (size_t k = 0; k < pieces.size(); ++k)
+        if (pieces[k] && (k == 0 || !self.overlap[k - 1]))
+            segments.push_back(pieces[k]);
+}
+
+void AppModel::intersectSelectedSegments()
+{
+    const std::vector<SegmentPtr> selected = selectedSegments();
+    if (selected.size() != 2) {
+        popupMessage("You need to select exactly two segments to intersect");
+        return;
+    }
+    intersectTwoSegments(selected[0], selected[1]);
+}
+
+void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB)
+{
+    const std::vector<PntPtr>& polyA = segA->getPolylinePts();
+    const std::vector<PntPtr>& polyB = segB->getPolylinePts();
+    snapEndsOnto(polyB, polyA, currTol);
+    snapEndsOnto(polyA, polyB, currTol);
+
+    PolyPolyIntersectionResult common = CompGeom::computePolyPolyIntersection(polyA, polyB);
+    if (!common.status)
+        return;
+    Curve& curveA = *segA->getCurve();
+    Curve& curveB = *segB->getCurve();
+    std::vector<double>& paramsA = common.paramA;
+    std::vector<double>& paramsB = common.paramB;
+    refineParams(curveA, common.pts, paramsA);
+    refineParams(curveB, common.pts, paramsB);
+
+    std::vector<PntPtr> cutPts;
+    for (size_t i = 0; i < common.pts.size(); ++i) {
+        const CurvesIntersectionResult crossing =
+            Curve::paramCurvesIntersection(curveA, curveB, paramsA[i], paramsB[i]);
+        cutPts.push_back(crossing.point);
+        paramsA[i] = crossing.tA;
+        paramsB[i] = crossing.tB;
+    }
+    std::vector<PntPtr> cutPtsB = cutPts;
+    orderAlongB(paramsB, cutPtsB);
+
+    // A's pieces that lie on B are dropped, so a shared stretch survives once,
+    // as B's piece.
+    const std::vector<SegmentPtr> piecesA = segA->split(paramsA, cutPts);
+    const std::vector<SegmentPtr> piecesB = segB->split(paramsB, cutPtsB);
+    for (size_t k = 0; k < piecesA.size(); ++k) {
+        if (piecesA[k] && (k == 0 || !common.overlapA[k - 1]))
+            segments.push_back(piecesA[k]);
+        if (piecesB[k])
+            segments.push_back(piecesB[k]);
+    }
+    invalidatePatches({segA, segB});
+    removeSegments({segA, segB});
+}
+
+// The end point of seg1 at which seg2 touches it, or null: the pairs of end
+// points are tried start-start, end-start, start-end, end-end.
+static PntPtr findCommonPoint(const Segment& seg1, const Segment& seg2)
+{
+    const PntPtr init1 = seg1.getPntInit();
+    const PntPtr end1 = seg1.getPntEnd();
+    const PntPtr init2 = seg2.getPntInit();
+    const PntPtr end2 = seg2.getPntEnd();
+    const std::pair<PntPtr, PntPtr> pairs[] = {
+        {init1, init2}, {end1, init2}, {init1, end2}, {end1, end2}};
+    for (const auto& [own, other] : pairs)
+        if (distance(own, other) < AppModel::DIST_TOL)
+            return own;
+    return nullptr;
+}
+
+void AppModel::joinSelectedSegments()
+{
+    SegmentPtr seg1;
+    SegmentPtr seg2;
+    for (const SegmentPtr& segment : segments) {
+        if (!segment->isSelected())
+            continue;
+        if (seg2) {
+            popupMessage("Cannot join segments:\nOnly two segments must be selected.");
+            return;
+        }
+        (seg1 ? seg2 : seg1) = segment;
+    }
+    if (!seg1) {
+        popupMessage("Cannot join segments:\nNo segment is selected.");
+        return;
+    }
+    if (!seg2) {
+        popupMessage("Cannot join segments:\nTwo segments must be selected.");
+        return;
+    }
+    if (seg1->getCurve()->isClosed() || seg2->getCurve()->isClosed()) {
+        popupMessage("Cannot join segments:\nOne segment is a closed loop.");
+        return;
+    }
+    const PntPtr common = findCommonPoint(*seg1, *seg2);
+    if (!common) {
+        popupMessage("Cannot join segments:\nSelected segments do not touch at a common point.");
+        return;
+    }
+    for (const SegmentPtr& other : segments) {
+        if (other == seg1 || other == seg2)
+            continue;
+        if (distance(other->getPntInit(), common) < DIST_TOL ||
+            distance(other->getPntEnd(), common) < DIST_TOL) {
+            popupMessage(
+                "Cannot join segments:\nThere is another segment framing into the joining point.");
+            return;
+        }
+    }
+
+    const JoinResult joined = seg1->getCurve()->join(*seg2->getCurve(), *common, DIST_TOL);
+    invalidatePatches({seg1, seg2});
+    if (!joined.status) {
+        popupMessage(joined.message);
+        return;
+    }
+    segments.push_back(std::make_shared<Segment>(joined.curve));
+    removeSegments({seg1, seg2});
+}
+
+void AppModel::createPatch()
+{
+    std::vector<SegmentPtr> candidates = selectedSegments();
+    if (candidates.empty()) {
+        popupMessage("Cannot create patch:\nNo segment is selected.");
+        return;
+    }
+    std::vector<SegmentPtr> loop{candidates.front()};
+    std::vector<bool> orients{true};
+    candidates.erase(candidates.begin());
+    const PntPtr first = loop.front()->getPntInit();
+    PntPtr current = loop.front()->getPntEnd();
+
+    // The chain goes on as long as a candidate touches its end, also past
+    // its start point.
+    bool extended = true;
+    while (extended) {
+        extended = false;
+        for (auto c = candidates.begin(); c != candidates.end(); ++c) {
+            const SegmentPtr candidate = *c;
+            if (distance(current, candidate->getPntInit()) < DIST_TOL) {
+                orients.push_back(true);
+                current = candidate->getPntEnd();
+            } else if (distance(current, candidate->getPntEnd()) < DIST_TOL) {
+                orients.push_back(false);
+                current = candidate->getPntInit();
+            } else {
+                continue;
+            }
+            loop.push_back(candidate);
+            candidates.erase(c);
+            extended = true;
+            break;
+        }
+    }
+    if (!candidates.empty()) {
+        popupMessage("Cannot create patch:\nThe selected segments do not form a continuous chain.");
+        return;
+    }
+    if (distance(first, current) >= DIST_TOL) {
+        popupMessage("Cannot create patch:\nThe selected segments do not close off a region.");
+        return;
+    }
+
+    // Each segment gives its polyline points in loop direction, except the
+    // one at which it hands over to the next segment.
+    std::vector<PntPtr> polygon;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const std::vector<PntPtr>& pts = loop[i]->getPolylinePts();
+        if (orients[i])
+            polygon.insert(polygon.end(), pts.begin(), pts.end() - 1);
+        else
+            polygon.insert(polygon.end(), pts.rbegin(), pts.rend() - 1);
+    }
+
+    // Turn a clockwise loop round, keeping the master segment first.
+    if (!CompGeom::isCounterClockwisePolygon(polygon)) {
+        std::reverse(polygon.begin(), polygon.end());
+        std::reverse(loop.begin() + 1, loop.end());
+        std::reverse(orients.begin() + 1, orients.end());
+        orients.flip();
+    }
+    patches.push_back(std::make_shared<Patch>(polygon, loop, orients));
+    for (const SegmentPtr& segment : segments)
+        segment->setSelected(false);
+}
+
+// Meshing commands.
+
+void AppModel::applySdvToSelectedSegments()
+{
+    if (!meshSegment)
+        return;
+    for (const SegmentPtr& segment : segments) {
+        if (!segment->isSelected())
+            continue;
+        segment->setSelected(false);
+        segment->setSdvPoints(MeshSegment::generateSegmentSdvPnts(
+            segment, meshSegment->getNumberOfSubdivisions(), meshSegment->getSubdivisionRatio()));
+        // The patch's boundary nodes changed: its mesh no longer fits.
+        for (const PatchPtr& patch : patches) {
+            const std::vector<SegmentPtr>& bounds = patch->getSegments();
+            if (contains(bounds, segment))
+                patch->delMesh();
+        }
+    }
+}
+
+// Stops silently at the first patch the generator refuses: that patch is left
+// deselected with its former mesh, the selected patches after it untouched.
+void AppModel::applyMeshToSelectedPatches()
+{
+    if (!meshPatch)
+        return;
+    for (const PatchPtr& patch : patches) {
+        if (!patch->isSelected())
+            continue;
+        patch->setSelected(false);
+        if (!meshPatch->setLoops(patch->getMeshLoops()))
+            return;
+        MeshResult mesh = meshPatch->generateMesh(patch->getMeshBdryPoints());
+        if (!mesh.status)
+            return;
+        patch->setMesh(std::move(mesh.points), std::move(mesh.elements));
+    }
+}
