@@ -1,0 +1,65 @@
+#ifndef CIRCLE_H
+#define CIRCLE_H
+
+#include "geometry/curves/curve.h"
+
+#include <cmath>
+#include <utility>
+
+class CircleArc;
+
+// The full circle around center through circ1, which is both its start and its
+// end: P(t) = center + radius * (cos(ang1 + 2 * pi * t), sin(ang1 + 2 * pi * t)),
+// one counter-clockwise turn over [0, 1] that continues outside it. Splitting a
+// circle gives two circle arcs.
+class Circle : public Curve {
+  public:
+    // Angular step of the equivalent polyline.
+    static constexpr double deltaAng = M_PI / 32.0;
+
+    // Stores the given point objects without copying them.
+    explicit Circle(PntPtr center = nullptr, PntPtr circ1 = nullptr);
+
+    void computeEquivPolyline();
+
+    void addCtrlPoint(double x, double y) override;
+    bool isPossible() const override;
+    std::vector<PntPtr> getCtrlPoints() const override;
+    int getNumberOfReshapeCtrlPoints() const override;
+    std::vector<PntPtr> getReshapeCtrlPoints() const override;
+    bool setCtrlPoint(int id, double x, double y, double tol) override;
+    bool isStraight(double tol) const override;
+    bool isClosed() const override;
+    PntPtr evalPoint(double t) const override;
+    PointTangent evalPointTangent(double t) const override;
+    SplitResult splitRaw(double t) override;
+    SplitResult split(double t) override;
+    JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
+    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
+    ClosestPointResult closestPoint(double x, double y) override;
+    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
+    BoundBox getBoundBox() override;
+    double getXinit() const override;
+    double getYinit() const override;
+    double getXend() const override;
+    double getYend() const override;
+    PntPtr getPntInit() const override;
+    PntPtr getPntEnd() const override;
+    double length() override;
+
+  private:
+    // Moves circ1 in place to p, whose direction from the centre is radial.
+    void placeStart(const Pnt2D& p, const Pnt2D& radial);
+    // The arc from circ1 to evalPoint(t) and the arc from there back to circ1,
+    // 0 < t < 1; they share no point.
+    std::pair<std::shared_ptr<CircleArc>, std::shared_ptr<CircleArc>> arcsAt(double t) const;
+
+    PntPtr center;
+    PntPtr circ1;
+    double radius = 0.0;
+    double ang1 = 0.0;
+    std::vector<PntPtr> eqPoly;
+};
+
+#endif

@@ -1,0 +1,78 @@
+#ifndef CIRCLEARC_H
+#define CIRCLEARC_H
+
+#include "geometry/curves/curve.h"
+
+#include <cmath>
+#include <utility>
+
+// An arc of the circle around center through circ1, running counter-clockwise
+// from circ1 to circ2. Its sweep is the counter-clockwise sweep from ang1 to
+// ang2, in [0, 2*pi): P(t) = center + radius * (cos(ang1 + t * sweep),
+// sin(ang1 + t * sweep)), with t clamped to [0, 1].
+class CircleArc : public Curve {
+  public:
+    // Angular step of the equivalent polyline.
+    static constexpr double deltaAng = M_PI / 32.0;
+
+    // Stores the given point objects without copying them. A start point at a
+    // positive distance from the centre fixes the radius; an end point at a
+    // positive distance from the centre is then moved in place onto the circle.
+    explicit CircleArc(PntPtr center = nullptr, PntPtr circ1 = nullptr, PntPtr circ2 = nullptr);
+
+    // Steps around center from angInit by deltaAng: first, then a new point per
+    // step, then last; the number of chords is the integer part of
+    // sweep / deltaAng, and at least 1.
+    static std::vector<PntPtr> genArcPolyline(const Pnt2D& center, double radius, double angInit,
+                                              double sweep, const PntPtr& first,
+                                              const PntPtr& last);
+
+    void computeEquivPolyline();
+
+    void addCtrlPoint(double x, double y) override;
+    bool isPossible() const override;
+    std::vector<PntPtr> getCtrlPoints() const override;
+    int getNumberOfReshapeCtrlPoints() const override;
+    std::vector<PntPtr> getReshapeCtrlPoints() const override;
+    bool setCtrlPoint(int id, double x, double y, double tol) override;
+    bool isStraight(double tol) const override;
+    bool isClosed() const override;
+    PntPtr evalPoint(double t) const override;
+    PointTangent evalPointTangent(double t) const override;
+    SplitResult splitRaw(double t) override;
+    SplitResult split(double t) override;
+    JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
+    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
+    ClosestPointResult closestPoint(double x, double y) override;
+    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
+    BoundBox getBoundBox() override;
+    double getXinit() const override;
+    double getYinit() const override;
+    double getXend() const override;
+    double getYend() const override;
+    PntPtr getPntInit() const override;
+    PntPtr getPntEnd() const override;
+    double length() override;
+
+  private:
+    using ArcPair = std::pair<std::shared_ptr<CircleArc>, std::shared_ptr<CircleArc>>;
+
+    double sweep() const;
+    // The point of the circle in the direction of p (p off the centre).
+    Pnt2D projectOnCircle(const Pnt2D& p) const;
+    bool moveEndPoint(Pnt2D& end, double& endAng, const Pnt2D& q, const Pnt2D& otherEnd,
+                      double otherAng, double tol);
+    // The two arcs that meet at evalPoint(t), 0 < t < 1; they share no point.
+    ArcPair arcsAt(double t) const;
+
+    PntPtr center;
+    PntPtr circ1;
+    PntPtr circ2;
+    double radius = 0.0;
+    double ang1 = 0.0;
+    double ang2 = 0.0;
+    std::vector<PntPtr> eqPoly;
+};
+
+#endif
