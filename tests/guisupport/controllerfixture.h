@@ -1,0 +1,55 @@
+#ifndef CONTROLLERFIXTURE_H
+#define CONTROLLERFIXTURE_H
+
+#include "appcontroller.h"
+#include "appmodel.h"
+#include "appview.h"
+#include "curvecollector.h"
+#include "geometry/curves/line.h"
+#include "glcanvas.h"
+#include "guisupport/canvasdriver.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The real main window, shown and exposed, with a driver for its canvas.
+class ControllerFixture : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        controller = std::make_unique<AppController>();
+        controller->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.get()));
+        canvas = controller->getGLCanvas();
+        driver = std::make_unique<CanvasDriver>(canvas);
+    }
+
+    AppModel& model() const { return *controller->getModel(); }
+    AppView& view() const { return *controller->getView(); }
+
+    // Inserts the line from (x0, y0) to (x1, y1) and redraws, as a drawn line would.
+    SegmentPtr addLine(double x0, double y0, double x1, double y1) const
+    {
+        auto line = std::make_shared<Line>(std::make_shared<Pnt2D>(x0, y0),
+                                           std::make_shared<Pnt2D>(x1, y1));
+        model().insertCurve(line, 0.01);
+        canvas->resetViewDisplay();
+        return model().getSegments().back();
+    }
+
+    // A right click in collection mode sets the pick tolerance from the current
+    // world window and, with no point collected, returns to selection mode.
+    void takePickTolerance() const
+    {
+        controller->actionLine->trigger();
+        driver->click(5.0, 5.0, Qt::RightButton);
+    }
+
+    std::unique_ptr<AppController> controller;
+    GLCanvas* canvas = nullptr;
+    std::unique_ptr<CanvasDriver> driver;
+};
+
+#endif
