@@ -76,6 +76,22 @@ void orderAlongB(std::vector<double>& params, std::vector<PntPtr>& pts)
     pts = std::move(sortedPts);
 }
 
+// The end point of seg1 at which seg2 touches it, or null: the pairs of end
+// points are tried start-start, end-start, start-end, end-end.
+PntPtr findCommonPoint(const Segment& seg1, const Segment& seg2)
+{
+    const PntPtr init1 = seg1.getPntInit();
+    const PntPtr end1 = seg1.getPntEnd();
+    const PntPtr init2 = seg2.getPntInit();
+    const PntPtr end2 = seg2.getPntEnd();
+    const std::pair<PntPtr, PntPtr> pairs[] = {
+        {init1, init2}, {end1, init2}, {init1, end2}, {end1, end2}};
+    for (const auto& [own, other] : pairs)
+        if (distance(own, other) < AppModel::DIST_TOL)
+            return own;
+    return nullptr;
+}
+
 } // namespace
 
 AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch)
@@ -242,22 +258,6 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
     }
     invalidatePatches({segA, segB});
     removeSegments({segA, segB});
-}
-
-// The end point of seg1 at which seg2 touches it, or null: the pairs of end
-// points are tried start-start, end-start, start-end, end-end.
-static PntPtr findCommonPoint(const Segment& seg1, const Segment& seg2)
-{
-    const PntPtr init1 = seg1.getPntInit();
-    const PntPtr end1 = seg1.getPntEnd();
-    const PntPtr init2 = seg2.getPntInit();
-    const PntPtr end2 = seg2.getPntEnd();
-    const std::pair<PntPtr, PntPtr> pairs[] = {
-        {init1, init2}, {end1, init2}, {init1, end2}, {end1, end2}};
-    for (const auto& [own, other] : pairs)
-        if (distance(own, other) < AppModel::DIST_TOL)
-            return own;
-    return nullptr;
 }
 
 void AppModel::joinSelectedSegments()

@@ -1,0 +1,231 @@
+#include "appmodel.h"
+
+#include "geometry/curves/quadbezier.h"
+#include "support/modelbuilder.h"
+#include "support/recordingmessenger.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using Polylines = std::vector<std::vector<XY>>;
+
+TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
+{
+    const struct {
+        const char* name;
+        std::function<CurvePtr()> curve;
+        Polylines expected;
+        bool keepsCurve;
+    } cases[] = {
+        {"line", [] { return makeLine(0, 0, 4, 2); }, {{{0, 0}, {4, 2}}}, true},
+        {"closed square",
+         [] {
+             return makePolyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+         },
+         {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
+         true},
+        {"turning back over itself",
+         [] {
+             return makePolyline({{0, 0}, {2, 0}, {1, 0}});
+         },
+         {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}},
+         false},
+        {"crossing itself",
+         [] {
+             return makePolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+         },
+         {{{0, 0}, {5, 5}}, {{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}}},
+         false},
+    };
+    for (const auto& c : cases) {
+        AppModel model(nullptr, nullptr, nullptr);
+        const CurvePtr curve = c.curve();
+        model.insertCurve(curve, 0.3);
+        EXPECT_EQ(model.getCurrTol(), 0.3) << c.name;
+        EXPECT_EQ(segmentPolylines(model), c.expected) << c.name;
+        if (c.keepsCurve) {
+            ASSERT_EQ(model.getSegments().size(), 1u) << c.name;
+            EXPECT_EQ(model.getSegments()[0]->getCurve(), curve) << c.name;
+        }
+        for (const SegmentPtr& segment : model.getSegments())
+            EXPECT_FALSE(segment->isSelected()) << c.name;
+    }
+}
+
+TEST(AppModelInsertTest, NewSegmentsAreAppended)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    const SegmentPtr first = addCurve(model, makeLine(20, 0, 20, 5));
+    model.insertCurve(makePolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 0.0);
+    ASSERT_EQ(model.getSegments().size(), 4u);
+    EXPECT_EQ(model.getSegments()[0], first);
+}
+
+class AppModelIntersectTest : public ::testing::Test {
+  protected:
+    // Adds the curves and selects them.
+    void addSelected(std::initializer_list<CurvePtr> curves)
+    {
+        for (const CurvePtr& curve : curves)
+            addCurve(model, curve)->setSelected(true);
+    }
+
+    std::vector<CurveType> segmentKinds() const
+    {
+        std::vector<CurveType> kinds;
+        for (const SegmentPtr& segment : model.getSegments())
+            kinds.push_back(segment->getCurve()->getType());
+        return kinds;
+    }
+
+    RecordingMessenger messenger;
+    AppModel model{&messenger, nullptr, nullptr};
+};
+
+TEST_F(AppModelIntersectTest, CrossingLinesGiveFourPiecesAlternatingAAndB)
+{
+    const SegmentPtr other = addCurve(model, makeLine(20, 0, 20, 5));
+    addSelected({makeLine(0, 0, 10, 0), makeLine(5, -5, 5, 5)});
+
+    model.intersectSelectedSegments();
+
+    EXPECT_EQ(segmentPolylines(model), (Polylines{{{20, 0}, {20, 5}},
+                                                  {{0, 0}, {5, 0}},
+                                                  {{5, -5}, {5, 0}},
+                                                  {{5, 0}, {10, 0}},
+                                                  {{5, 0}, {5, 5}}}));
+    EXPECT_EQ(model.getSegments()[0], other);
+    EXPECT_EQ(selectionFlags(model), std::vector<bool>(5, false));
+    EXPECT_TRUE(messenger.messages.empty());
+}
+
+TEST_F(AppModelIntersectTest, NearlyTouchingEndSnapsOntoTheOtherSegment)
+{
+    const CurvePtr lineB = makeLine(5, 0.05, 5, 10);
+    const PntPtr startB = lineB->getPntInit();
+    addSelected({makeLine(0, 0, 10, 0), lineB});
+    model.setCurrTol(0.1);
+
+    model.intersectSelectedSegments();
+
+    EXPECT_EQ(segmentPolylines(model),
+              (Polylines{{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, 0}, {5, 10}}}));
+    EXPECT_EQ(model.getSegments()[2]->getCurve(), lineB);
+    EXPECT_EQ(lineB->getPntInit(), startB);
+    EXPECT_EQ(xy(startB), XY(5, 0));
+}
+
+TEST_F(AppModelIntersectTest, EndBeyondTheToleranceStaysWhereItIs)
+{
+    addSelected({makeLine(0, 0, 10, 0), makeLine(5, 0.05, 5, 10)});
+    model.setCurrTol(0.04);
+
+    model.intersectSelectedSegments();
+
+    EXPECT_EQ(segmentPolylines(model), (Polylines{{{0, 0}, {10, 0}}, {{5, 0.05}, {5, 10}}}));
+    EXPECT_EQ(selectionFlags(model), (std::vector<bool>{true, true}));
+}
+
+TEST_F(AppModelIntersectTest, CurvesAreCutAtTheirExactCrossings)
+{
+    const CurvePtr arch = collectCurve<QuadBezier>({{0, 0}, {10, 0}, {5, 10}});
+    addSelected({arch, makeLine(0, 2, 10, 2)});
+
+    model.intersectSelectedSegments();
+
+    EXPECT_EQ(segmentKinds(),
+              (std::vector<CurveType>{CurveType::QUADBEZIER, CurveType::LINE, CurveType::QUADBEZIER,
+                                      CurveType::LINE, CurveType::QUADBEZIER, CurveType::LINE}));
+    const std::vector<SegmentPtr>& pieces = model.getSegments();
+    const double root = std::sqrt(15.0);
+    const XY cuts[] = {{5 - root, 2}, {5 + root, 2}};
+    for (int k = 0; k < 2; ++k) {
+        // A's piece k ends at the cut, and so do B's piece k and the start of
+        // both pieces k + 1.
+        for (const PntPtr& end :
+             {pieces[2 * k]->getPntEnd(), pieces[2 * k + 1]->getPntEnd(),
+              pieces[2 * k + 2]->getPntInit(), pieces[2 * k + 3]->getPntInit()}) {
+            EXPECT_NEAR(end->x, cuts[k].first, Curve::COORD_TOL);
+            EXPECT_NEAR(end->y, cuts[k].second, Curve::COORD_TOL);
+        }
+    }
+    // The exact cut lies where the arch's parameter is (5 -+ sqrt 15) / 10.
+    const PntPtr onArch = arch->evalPoint((5 - root) / 10);
+    EXPECT_NEAR(pieces[0]->getPntEnd()->x, onArch->x, Curve::COORD_TOL);
+}
+
+TEST_F(AppModelIntersectTest, AnOverlapSurvivesOnceAsBsPiece)
+{
+    addSelected({makeLine(0, 0, 10, 0), makeLine(5, 0, 15, 0)});
+
+    model.intersectSelectedSegments();
+
+    EXPECT_EQ(segmentPolylines(model),
+              (Polylines{{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{10, 0}, {15, 0}}}));
+}
+
+// B meets A at x = 5, then 2, then 8: neither A's order nor its reverse.
+TEST_F(AppModelIntersectTest, CutsOfBAreTakenInBsOwnOrder)
+{
+    addSelected(
+        {makeLine(0, 0, 10, 0), makePolyline({{5, 1}, {5, -1}, {2, -1}, {2, 2}, {8, 2}, {8, -1}})});
+
+    model.intersectSelectedSegments();
+
+    EXPECT_EQ(segmentPolylines(model), (Polylines{{{0, 0}, {2, 0}},
+                                                  {{5, 1}, {5, 0}},
+                                                  {{2, 0}, {5, 0}},
+                                                  {{5, 0}, {5, -1}, {2, -1}, {2, 0}},
+                                                  {{5, 0}, {8, 0}},
+                                                  {{2, 0}, {2, 2}, {8, 2}, {8, 0}},
+                                                  {{8, 0}, {10, 0}},
+                                                  {{8, 0}, {8, -1}}}));
+}
+
+TEST_F(AppModelIntersectTest, IntersectingASegmentOfAPatchDropsThePatch)
+{
+    const std::vector<SegmentPtr> square{
+        addCurve(model, makeLine(0, 0, 4, 0)), addCurve(model, makeLine(4, 0, 4, 4)),
+        addCurve(model, makeLine(4, 4, 0, 4)), addCurve(model, makeLine(0, 4, 0, 0))};
+    for (const SegmentPtr& side : square)
+        side->setSelected(true);
+    model.createPatch();
+    const PatchPtr patch = model.getPatches().back();
+    patch->setMesh(patch->getPoints(), {{0, 1, 2}});
+    square[0]->setSelected(true);
+    addSelected({makeLine(2, -1, 2, 1)});
+
+    model.intersectSelectedSegments();
+
+    EXPECT_TRUE(model.getPatches().empty());
+    EXPECT_TRUE(patch->getMesh().points.empty());
+    EXPECT_EQ(model.getSegments().size(), 7u);
+}
+
+TEST_F(AppModelIntersectTest, OtherThanTwoSelectedIsRefusedAndChangesNothing)
+{
+    addCurve(model, makeLine(0, 0, 10, 0));
+    addCurve(model, makeLine(5, -5, 5, 5));
+    addCurve(model, makeLine(2, -5, 2, 5));
+    for (const std::vector<bool>& selection :
+         {std::vector<bool>{false, true, false}, std::vector<bool>{true, true, true},
+          std::vector<bool>{false, false, false}}) {
+        messenger.messages.clear();
+        for (size_t i = 0; i < selection.size(); ++i)
+            model.getSegments()[i]->setSelected(selection[i]);
+        const Polylines before = segmentPolylines(model);
+
+        model.intersectSelectedSegments();
+
+        EXPECT_EQ(messenger.messages,
+                  std::vector<std::string>{"You need to select exactly two segments to intersect"});
+        EXPECT_EQ(segmentPolylines(model), before);
+        EXPECT_EQ(selectionFlags(model), selection);
+    }
+}
+
+} // namespace
