@@ -1,0 +1,191 @@
+#include "guisupport/controllerfixture.h"
+
+#include "grid.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct WindowShape {
+    double cx;
+    double cy;
+    double width;
+    double height;
+};
+
+WindowShape shapeOf(const GLCanvas::WorldWindow& window)
+{
+    return {(window.left + window.right) / 2.0, (window.bottom + window.top) / 2.0,
+            window.right - window.left, window.top - window.bottom};
+}
+
+int countPixels(const QImage& image, QColor color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color ? 1 : 0;
+    return count;
+}
+
+// Colours are given as doubles in [0, 1]; the framebuffer holds 8-bit channels.
+bool closeTo(QColor color, double r, double g, double b)
+{
+    auto near = [](int channel, double value) { return std::abs(channel - value * 255.0) <= 1.0; };
+    return near(color.red(), r) && near(color.green(), g) && near(color.blue(), b);
+}
+
+} // namespace
+
+using GLCanvasTest = ControllerFixture;
+
+TEST_F(GLCanvasTest, EmptyModelIsFittedToTheDefaultBoxWithTheViewportsAspect)
+{
+    auto expectDefaultFit = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const WindowShape shape = shapeOf(canvas->getWorldWindow());
+        EXPECT_DOUBLE_EQ(shape.cx, 5.0);
+        EXPECT_DOUBLE_EQ(shape.cy, 5.0);
+        EXPECT_DOUBLE_EQ(std::min(shape.width, shape.height), 11.0);
+        EXPECT_NEAR(shape.height / shape.width,
+                    static_cast<double>(canvas->QWidget::height()) / canvas->QWidget::width(),
+                    1e-12);
+    };
+    expectDefaultFit("at start");
+    controller->actionZoomIn->trigger();
+    controller->actionPanUp->trigger();
+    controller->actionFit->trigger();
+    expectDefaultFit("after Fit");
+}
+
+TEST_F(GLCanvasTest, ViewActionsScaleAboutTheCentreAndPanByATenth)
+{
+    struct Case {
+        const char* name;
+        std::vector<QAction*> actions;
+        double dcx;   // centre shift, in widths
+        double dcy;   // centre shift, in heights
+        double scale; // new size over old size
+    };
+    const Case cases[] = {
+        {"ZoomIn", {controller->actionZoomIn}, 0.0, 0.0, 0.9},
+        {"ZoomOut", {controller->actionZoomOut}, 0.0, 0.0, 1.1},
+        {"ZoomIn then ZoomOut",
+         {controller->actionZoomIn, controller->actionZoomOut},
+         0.0,
+         0.0,
+         0.99},
+        {"PanLeft", {controller->actionPanLeft}, 0.1, 0.0, 1.0},
+        {"PanRight", {controller->actionPanRight}, -0.1, 0.0, 1.0},
+        {"PanDown", {controller->actionPanDown}, 0.0, 0.1, 1.0},
+        {"PanUp", {controller->actionPanUp}, 0.0, -0.1, 1.0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        controller->actionFit->trigger();
+        const WindowShape before = shapeOf(canvas->getWorldWindow());
+        for (QAction* action : test.actions)
+            action->trigger();
+        const WindowShape after = shapeOf(canvas->getWorldWindow());
+        EXPECT_NEAR(after.cx, before.cx + test.dcx * before.width, 1e-9);
+        EXPECT_NEAR(after.cy, before.cy + test.dcy * before.height, 1e-9);
+        EXPECT_NEAR(after.width, before.width * test.scale, 1e-9);
+        EXPECT_NEAR(after.height, before.height * test.scale, 1e-9);
+    }
+}
+
+TEST_F(GLCanvasTest, FitFramesTheModelWithAMarginOfFivePercent)
+{
+    addLine(0.0, 0.0, 4.0, 0.0);
+    controller->actionFit->trigger();
+
+    const WindowShape shape = shapeOf(canvas->getWorldWindow());
+    EXPECT_DOUBLE_EQ(shape.cx, 2.0);
+    EXPECT_DOUBLE_EQ(shape.cy, 0.0);
+    EXPECT_DOUBLE_EQ(shape.width, 4.4);
+}
+
+TEST_F(GLCanvasTest, CornerPixelsMapToTheCornersOfTheWorldWindow)
+{
+    const int width = canvas->QWidget::width();
+    const int height = canvas->QWidget::height();
+    const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+
+    const Pnt2D bottomLeft = canvas->convertRasterPtToWorldCoords(QPoint(0, height));
+    const Pnt2D topRight = canvas->convertRasterPtToWorldCoords(QPoint(width, 0));
+    EXPECT_DOUBLE_EQ(bottomLeft.x, window.left);
+    EXPECT_DOUBLE_EQ(bottomLeft.y, window.bottom);
+    EXPECT_DOUBLE_EQ(topRight.x, window.right);
+    EXPECT_DOUBLE_EQ(topRight.y, window.top);
+}
+
+TEST_F(GLCanvasTest, EmptyCanvasShowsTheBackgroundColour)
+{
+    const QImage image = canvas->grabFramebuffer();
+    EXPECT_EQ(countPixels(image, Qt::white), image.width() * image.height());
+}
+
+TEST_F(GLCanvasTest, SegmentsAndTheirEndPointsAreDrawnInTheirColours)
+{
+    const SegmentPtr segment = addLine(2.0, 2.0, 8.0, 2.0);
+    EXPECT_TRUE(driver->showsNear(5.0, 2.0, Qt::black));
+    EXPECT_TRUE(driver->showsNear(2.0, 2.0, QColor(0, 0, 128)));
+
+    segment->setSelected(true);
+    canvas->resetViewDisplay();
+    EXPECT_TRUE(driver->showsNear(5.0, 2.0, Qt::red));
+    EXPECT_FALSE(driver->showsNear(5.0, 2.0, Qt::black));
+}
+
+TEST_F(GLCanvasTest, PatchesAreFilledAndTheSelectedOneInItsOwnColour)
+{
+    // A triangle is drawn directly, a square through the tessellation.
+    addLine(1.0, 1.0, 4.0, 1.0);
+    addLine(4.0, 1.0, 1.0, 4.0);
+    addLine(1.0, 4.0, 1.0, 1.0);
+    addLine(5.0, 5.0, 9.0, 5.0);
+    addLine(9.0, 5.0, 9.0, 9.0);
+    addLine(9.0, 9.0, 5.0, 9.0);
+    addLine(5.0, 9.0, 5.0, 5.0);
+    auto createRegionOf = [&](size_t first, size_t last) {
+        view().unselectAll();
+        for (size_t i = first; i <= last; ++i)
+            model().getSegments()[i]->setSelected(true);
+        controller->actionCreateRegion->trigger();
+    };
+    createRegionOf(0, 2);
+    createRegionOf(3, 6);
+    ASSERT_EQ(model().getPatches().size(), 2u);
+    model().getPatches().back()->setSelected(true);
+    canvas->resetViewDisplay();
+
+    EXPECT_TRUE(closeTo(driver->colorAt(2.0, 2.0), 0.75, 0.75, 0.75));
+    EXPECT_TRUE(closeTo(driver->colorAt(7.0, 7.0), 1.0, 0.75, 0.75));
+}
+
+TEST_F(GLCanvasTest, GridOfMoreThan150IntervalsAcrossTheWindowIsNotDrawn)
+{
+    Grid& grid = *canvas->getGrid();
+    grid.setGridSpace(0.1, 0.1);
+    grid.setDisplayInfo(true);
+    canvas->resetGridDisplay();
+    auto largerExtent = [&] {
+        const WindowShape shape = shapeOf(canvas->getWorldWindow());
+        return std::max(shape.width, shape.height);
+    };
+    ASSERT_GT(largerExtent(), 15.0);
+    EXPECT_EQ(countPixels(canvas->grabFramebuffer(), Qt::black), 0);
+
+    while (largerExtent() > 15.0)
+        canvas->zoomIn();
+    EXPECT_GT(countPixels(canvas->grabFramebuffer(), Qt::black), 0);
+
+    grid.setDisplayInfo(false);
+    canvas->resetGridDisplay();
+    EXPECT_EQ(countPixels(canvas->grabFramebuffer(), Qt::black), 0);
+}
