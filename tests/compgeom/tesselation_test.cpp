@@ -1,0 +1,94 @@
+#include "compgeom/tesselation.h"
+
+#include "compgeom/compgeom.h"
+#include "compgeom/polylines.h"
+#include "compgeom/randompolygons.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TessellateTest, Examples)
+{
+    struct Case {
+        std::string name;
+        std::vector<Pnt2D> polygon;
+        std::vector<TriangleIndices> triangles;
+    };
+    const std::vector<Pnt2D> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const Case cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{3, 0, 1}, {3, 1, 2}}},
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, {{2, 0, 1}}},
+        {"clockwise triangle", {{0, 0}, {0, 1}, {1, 0}}, {}},
+        // Vertex 0 is no ear: the reflex vertex (1, 1) lies on its triangle's edge.
+        {"L-shape", lShape, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}},
+        {"clockwise L-shape", {lShape.rbegin(), lShape.rend()}, {}},
+        {"square with side midpoints",
+         {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}},
+         {{7, 0, 1}, {7, 1, 2}, {7, 2, 3}, {7, 3, 4}, {7, 4, 5}, {7, 5, 6}}},
+        {"empty", {}, {}},
+        {"one point", {{1, 1}}, {}},
+        {"two points", {{0, 0}, {1, 0}}, {}},
+        {"collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {}},
+        {"one point repeated", {{1, 1}, {1, 1}, {1, 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PntPtr> polygon;
+        for (const Pnt2D& p : c.polygon) {
+            polygon.push_back(pt(p.x, p.y));
+        }
+        EXPECT_EQ(Tesselation::tessellate(polygon), c.triangles) << c.name;
+    }
+}
+
+TEST(TessellateTest, StarPolygonsSplitIntoCounterClockwiseTrianglesCoveringTheArea)
+{
+    std::mt19937 random(5);
+    for (int trial = 0; trial < 200; ++trial) {
+        const std::vector<PntPtr> polygon = randomStarPolygon(random);
+        const int n = static_cast<int>(polygon.size());
+        const std::vector<TriangleIndices> triangles = Tesselation::tessellate(polygon);
+        ASSERT_EQ(static_cast<int>(triangles.size()), n - 2) << "trial " << trial;
+        double areaSum = 0.0;
+        for (const TriangleIndices& t : triangles) {
+            for (int index : t) {
+                ASSERT_GE(index, 0);
+                ASSERT_LT(index, n);
+            }
+            const double area = Pnt2D::area2d(*polygon[t[0]], *polygon[t[1]], *polygon[t[2]]);
+            EXPECT_GT(area, 0.0) << "trial " << trial;
+            areaSum += area;
+        }
+        const double polygonArea = doubleSignedArea(polygon);
+        EXPECT_NEAR(areaSum, polygonArea, 1e-9 * polygonArea) << "trial " << trial;
+    }
+}
+
+TEST(TessellateTest, EarTestIgnoresCutVerticesAndCornerDuplicates)
+{
+    // (0.5, 0.2) lies inside the triangle (0, 0), (1, 0), (0, 1).
+    const std::vector<PntPtr> polygon = polyline({{0, 0}, {1, 0}, {0, 1}, {0.5, 0.2}, {0, 0}});
+    EXPECT_FALSE(Tesselation::ear_Q(0, 1, 2, polygon, {true, true, true, true, true}));
+    EXPECT_TRUE(Tesselation::ear_Q(0, 1, 2, polygon, {true, true, true, false, true}));
+    EXPECT_FALSE(Tesselation::ear_Q(2, 1, 0, polygon, {true, true, true, false, true}));
+}
+
+TEST(TessellateTest, TrianglePredicatesAreClosed)
+{
+    const std::array<Pnt2D, 3> triangle = {Pnt2D(0, 0), Pnt2D(2, 0), Pnt2D(0, 2)};
+    EXPECT_TRUE(Tesselation::point_in_triangle(Pnt2D(0.5, 0.5), triangle));
+    EXPECT_TRUE(Tesselation::point_in_triangle(Pnt2D(1, 1), triangle));
+    EXPECT_TRUE(Tesselation::point_in_triangle(Pnt2D(0, 0), triangle));
+    EXPECT_FALSE(Tesselation::point_in_triangle(Pnt2D(1.5, 1), triangle));
+
+    EXPECT_TRUE(Tesselation::cw(Pnt2D(0, 0), Pnt2D(1, 0), Pnt2D(2, 0)));
+    EXPECT_TRUE(Tesselation::cw(Pnt2D(0, 0), Pnt2D(1, 0), Pnt2D(0, -1)));
+    EXPECT_FALSE(Tesselation::cw(Pnt2D(0, 0), Pnt2D(1, 0), Pnt2D(0, 1)));
+}
+
+} // namespace
