@@ -2,6 +2,14 @@
 
 #include <cmath>
 
+std::vector<PntPtr> makePoints(std::initializer_list<Pnt2D> coords)
+{
+    std::vector<PntPtr> points;
+    for (const Pnt2D& p : coords)
+        points.push_back(std::make_shared<Pnt2D>(p));
+    return points;
+}
+
 double signedArea2(const std::vector<PntPtr>& polygon)
 {
     double sum = 0.0;

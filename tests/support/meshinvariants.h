@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <vector>
+
+// New point objects with the given coordinates, in order.
+std::vector<PntPtr> makePoints(std::initializer_list<Pnt2D> coords);
 
 // Twice the signed area of the closed polygon through the points (positive
 // when counter-clockwise).

@@ -1,0 +1,200 @@
+#include "appmodel.h"
+#include "mesh/meshpatch.h"
+#include "mesh/meshsegment.h"
+#include "support/meshinvariants.h"
+#include "support/modelbuilder.h"
+#include "support/recordingmessenger.h"
+
+#include <gtest/gtest.h>
+
+// The model's subdivision and meshing commands, on regions drawn as closed
+// chains of lines.
+class MeshCommands : public ::testing::Test {
+  protected:
+    // A closed chain of lines through the corners, made a patch.
+    PatchPtr addRegion(std::initializer_list<Pnt2D> corners)
+    {
+        const std::vector<Pnt2D> pts(corners);
+        std::vector<SegmentPtr> sides;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Pnt2D& to = pts[(i + 1) % pts.size()];
+            sides.push_back(addCurve(model, makeLine(pts[i].x, pts[i].y, to.x, to.y)));
+        }
+        for (const SegmentPtr& side : sides)
+            side->setSelected(true);
+        model.createPatch();
+        EXPECT_TRUE(messenger.messages.empty());
+        return model.getPatches().back();
+    }
+
+    PatchPtr addSquare(double x0, double size)
+    {
+        return addRegion({{x0, 0}, {x0 + size, 0}, {x0 + size, size}, {x0, size}});
+    }
+
+    void subdivide(const std::vector<SegmentPtr>& segments, int n)
+    {
+        for (const SegmentPtr& segment : segments)
+            segment->setSelected(true);
+        meshSegment.setNumberOfSubdivisions(n);
+        meshSegment.setSubdivisionRatio(1.0);
+        model.applySdvToSelectedSegments();
+    }
+
+    void mesh(const std::vector<PatchPtr>& regions, int code)
+    {
+        for (const PatchPtr& patch : regions)
+            patch->setSelected(true);
+        meshPatch.setMeshGenerator(code);
+        model.applyMeshToSelectedPatches();
+    }
+
+    RecordingMessenger messenger;
+    MeshSegment meshSegment;
+    MeshPatch meshPatch;
+    AppModel model{&messenger, &meshSegment, &meshPatch};
+};
+
+TEST_F(MeshCommands, SubdividesTheSelectedSegmentsAndDeselectsThem)
+{
+    const SegmentPtr first = addCurve(model, makeLine(0, 0, 12, 0));
+    const SegmentPtr second = addCurve(model, makeLine(0, 5, 12, 5));
+    const SegmentPtr third = addCurve(model, makeLine(0, 9, 12, 9));
+    subdivide({second}, 2);
+
+    subdivide({first, third}, 4);
+
+    for (const SegmentPtr& segment : {first, third}) {
+        EXPECT_FALSE(segment->isSelected());
+        EXPECT_EQ(segment->getNumberSdv(), 4);
+        ASSERT_EQ(segment->getSdvPoints().size(), 3u);
+        EXPECT_EQ(segment->getSdvPoints()[1]->x, 6.0);
+    }
+    EXPECT_EQ(second->getNumberSdv(), 2);
+    EXPECT_TRUE(messenger.messages.empty());
+}
+
+TEST_F(MeshCommands, SubdividingIntoOnePartClearsTheSubdivision)
+{
+    const SegmentPtr segment = addCurve(model, makeLine(0, 0, 12, 0));
+    subdivide({segment}, 4);
+
+    subdivide({segment}, 1);
+
+    EXPECT_EQ(segment->getNumberSdv(), 1);
+    EXPECT_TRUE(segment->getSdvPoints().empty());
+}
+
+TEST_F(MeshCommands, SubdividingABoundaryEmptiesThatPatchMeshOnly)
+{
+    const PatchPtr left = addSquare(0, 2);
+    const PatchPtr right = addSquare(5, 2);
+    mesh({left, right}, MeshGenerator::TRANSFIN_BILINEAR);
+    ASSERT_FALSE(left->getMesh().elements.empty());
+
+    subdivide({left->getSegments()[0]}, 3);
+
+    EXPECT_EQ(model.getPatches().size(), 2u);
+    EXPECT_TRUE(left->getMesh().points.empty());
+    EXPECT_TRUE(left->getMesh().elements.empty());
+    EXPECT_EQ(right->getMesh().elements.size(), 1u);
+}
+
+TEST_F(MeshCommands, BilinearMeshOfOppositeSidesWithEqualCounts)
+{
+    const PatchPtr patch = addRegion({{0, 0}, {3, 0}, {3, 2}, {0, 2}});
+    const std::vector<SegmentPtr>& sides = patch->getSegments();
+    subdivide({sides[0], sides[2]}, 3);
+    subdivide({sides[1], sides[3]}, 2);
+
+    mesh({patch}, MeshGenerator::TRANSFIN_BILINEAR);
+
+    EXPECT_FALSE(patch->isSelected());
+    const PatchMesh result = patch->getMesh();
+    EXPECT_EQ(result.points.size(), 12u);
+    EXPECT_EQ(result.elements.size(), 6u);
+    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+}
+
+TEST_F(MeshCommands, TrilinearMeshOfThreeEqualSides)
+{
+    const PatchPtr patch = addRegion({{0, 0}, {4, 0}, {1, 3}});
+    subdivide(patch->getSegments(), 4);
+
+    mesh({patch}, MeshGenerator::TRANSFIN_TRILINEAR);
+
+    const PatchMesh result = patch->getMesh();
+    EXPECT_EQ(result.elements.size(), 16u);
+    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+}
+
+TEST_F(MeshCommands, DelaunayMeshesARegionWithoutSubdivision)
+{
+    const PatchPtr patch = addRegion({{0, 0}, {4, 0}, {5, 3}, {2, 5}, {-1, 3}});
+
+    mesh({patch}, MeshGenerator::DELAUNAY_TRIANGULATION);
+
+    const PatchMesh result = patch->getMesh();
+    EXPECT_FALSE(result.elements.empty());
+    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+}
+
+// The command stops at the first refused patch: the ones before it are
+// meshed, it is only deselected, the ones after it are left as they were.
+TEST_F(MeshCommands, StopsSilentlyAtTheFirstRefusedPatch)
+{
+    const PatchPtr first = addSquare(0, 2);
+    const PatchPtr refused = addRegion({{5, 0}, {7, 0}, {6, 2}});
+    const PatchPtr last = addSquare(10, 2);
+
+    mesh({first, refused, last}, MeshGenerator::TRANSFIN_BILINEAR);
+
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_EQ(first->getMesh().elements.size(), 1u);
+    EXPECT_FALSE(refused->isSelected());
+    EXPECT_TRUE(refused->getMesh().elements.empty());
+    EXPECT_TRUE(last->isSelected());
+    EXPECT_TRUE(last->getMesh().elements.empty());
+    EXPECT_TRUE(messenger.messages.empty());
+}
+
+TEST_F(MeshCommands, ARefusedPatchKeepsItsMeshAndAnAcceptedOneReplacesIt)
+{
+    const PatchPtr patch = addSquare(0, 2);
+    mesh({patch}, MeshGenerator::TRANSFIN_BILINEAR);
+
+    mesh({patch}, MeshGenerator::TRANSFIN_TRILINEAR);
+    EXPECT_FALSE(patch->isSelected());
+    ASSERT_EQ(patch->getMesh().elements.size(), 1u);
+    EXPECT_EQ(patch->getMesh().elements[0].size(), 4u);
+
+    mesh({patch}, MeshGenerator::DELAUNAY_TRIANGULATION);
+    ASSERT_FALSE(patch->getMesh().elements.empty());
+    for (const MeshElement& element : patch->getMesh().elements)
+        EXPECT_EQ(element.size(), 3u);
+}
+
+TEST_F(MeshCommands, MeshingWithoutAChosenGeneratorOnlyDeselects)
+{
+    const PatchPtr patch = addSquare(0, 2);
+    patch->setSelected(true);
+
+    model.applyMeshToSelectedPatches();
+
+    EXPECT_FALSE(patch->isSelected());
+    EXPECT_TRUE(patch->getMesh().elements.empty());
+}
+
+// Without the parameter holders the commands leave the model alone.
+TEST(MeshCommandsWithoutParameters, DoNothing)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    const SegmentPtr segment = addCurve(model, makeLine(0, 0, 1, 0));
+    segment->setSelected(true);
+
+    model.applySdvToSelectedSegments();
+    model.applyMeshToSelectedPatches();
+
+    EXPECT_TRUE(segment->isSelected());
+    EXPECT_EQ(segment->getNumberSdv(), 1);
+}

@@ -1,0 +1,184 @@
+#include "mesh/meshdelaunay.h"
+
+#include "compgeom/compgeom.h"
+#include "support/meshinvariants.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Points along the closed polygon through the corners, each edge divided
+// into `parts` equal parts.
+std::vector<PntPtr> dividedPolygon(const std::vector<Pnt2D>& corners, int parts)
+{
+    std::vector<PntPtr> boundary;
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const Pnt2D& from = corners[c];
+        const Pnt2D& to = corners[(c + 1) % corners.size()];
+        for (int k = 0; k < parts; ++k)
+            boundary.push_back(std::make_shared<Pnt2D>(from + (to - from) * (double(k) / parts)));
+    }
+    return boundary;
+}
+
+double longestEdge(const std::vector<PntPtr>& loop)
+{
+    double longest = 0.0;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        longest =
+            std::max(longest, Pnt2D::euclidiandistance(*loop[i], *loop[(i + 1) % loop.size()]));
+    return longest;
+}
+
+double triangleArea(const MeshResult& mesh, const MeshElement& triangle)
+{
+    return Pnt2D::area2d(*mesh.points[triangle[0]], *mesh.points[triangle[1]],
+                         *mesh.points[triangle[2]]) /
+           2.0;
+}
+
+void expectBoundaryNodesFirst(const MeshResult& mesh, const std::vector<PntPtr>& boundary)
+{
+    ASSERT_GE(mesh.points.size(), boundary.size());
+    for (std::size_t b = 0; b < boundary.size(); ++b)
+        EXPECT_EQ(*mesh.points[b], *boundary[b]) << "boundary point " << b;
+}
+
+const std::vector<Pnt2D> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+
+} // namespace
+
+TEST(MeshDelaunay, AcceptsExactlyOneLoopOfAnyLength)
+{
+    MeshDelaunay generator;
+    EXPECT_TRUE(generator.setLoops({{1}}));
+    EXPECT_TRUE(generator.setLoops({{3, 1, 4, 1, 5}}));
+    EXPECT_FALSE(generator.setLoops({}));
+    EXPECT_FALSE(generator.setLoops({{1, 1, 1}, {1, 1, 1}}));
+}
+
+// A convex region is covered by the whole refined hull triangulation. The
+// divisions fall on exact binary fractions, so every side stays straight.
+TEST(MeshDelaunay, ConvexRegionIsCoveredWithinTheAreaBound)
+{
+    const struct {
+        std::vector<Pnt2D> corners;
+        int parts;
+    } cases[] = {
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 1},
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 4},
+        {{{0, 0}, {8, 2}, {6, 6}, {2, 4}}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.corners.size() << " corners, " << c.parts << " parts");
+        const auto boundary = dividedPolygon(c.corners, c.parts);
+        const double edge = longestEdge(boundary);
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+
+        ASSERT_TRUE(mesh.status);
+        expectBoundaryNodesFirst(mesh, boundary);
+        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+        for (const MeshElement& triangle : mesh.elements)
+            EXPECT_LE(triangleArea(mesh, triangle), edge * edge * std::sqrt(3.0) / 4.0);
+    }
+}
+
+TEST(MeshDelaunay, FinerSubdivisionGivesSmallerTriangles)
+{
+    const std::vector<Pnt2D> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const MeshResult coarse = MeshDelaunay().generateMesh(dividedPolygon(square, 1));
+    const MeshResult fine = MeshDelaunay().generateMesh(dividedPolygon(square, 4));
+
+    auto largest = [](const MeshResult& mesh) {
+        double area = 0.0;
+        for (const MeshElement& triangle : mesh.elements)
+            area = std::max(area, triangleArea(mesh, triangle));
+        return area;
+    };
+    EXPECT_GT(fine.elements.size(), coarse.elements.size());
+    EXPECT_LE(largest(fine), std::sqrt(3.0) / 4.0);
+    EXPECT_GT(largest(coarse), std::sqrt(3.0) / 4.0);
+}
+
+// The hull triangulation of the L's corners puts one triangle across the
+// notch; its centroid lies outside, so it goes.
+TEST(MeshDelaunay, DropsTheBoundaryTriangleAcrossANotch)
+{
+    const auto boundary = dividedPolygon(lShape, 1);
+    const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+
+    ASSERT_TRUE(mesh.status);
+    expectBoundaryNodesFirst(mesh, boundary);
+    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+}
+
+// With a finer boundary the library also inserts vertices in the notch: they
+// go with their triangles, and nothing of the mesh is left outside the region.
+TEST(MeshDelaunay, KeepsNothingInTheNotchOfARefinedRegion)
+{
+    const auto boundary = dividedPolygon(lShape, 4);
+    const double tol = 0.001 * longestEdge(boundary);
+    const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+
+    ASSERT_TRUE(mesh.status);
+    expectBoundaryNodesFirst(mesh, boundary);
+    ASSERT_TRUE(isValidMesh(mesh.points, mesh.elements));
+    EXPECT_GT(mesh.points.size(), boundary.size());
+    for (std::size_t p = boundary.size(); p < mesh.points.size(); ++p)
+        EXPECT_TRUE(MeshDelaunay::pickLoop(boundary, *mesh.points[p], tol) ||
+                    CompGeom::isPointInPolygon(boundary, *mesh.points[p]))
+            << "node " << p << " lies outside";
+    double area = 0.0;
+    for (const MeshElement& triangle : mesh.elements) {
+        area += triangleArea(mesh, triangle);
+        const Pnt2D centroid =
+            (*mesh.points[triangle[0]] + *mesh.points[triangle[1]] + *mesh.points[triangle[2]]) /
+            3.0;
+        EXPECT_TRUE(CompGeom::isPointInPolygon(boundary, centroid));
+    }
+    EXPECT_LE(area, 3.0 + 1e-12);
+}
+
+// The library cannot triangulate fewer than three points or points along
+// one line; such a boundary gives its nodes and no triangle.
+TEST(MeshDelaunay, BoundaryWithoutAreaGivesNodesOnly)
+{
+    const std::vector<std::vector<PntPtr>> boundaries = {
+        makePoints({{1, 1}}),
+        makePoints({{0, 0}, {3, 1}}),
+        makePoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
+        makePoints({{0, 0}, {1, 1}, {2, 2}, {1, 1}}),
+        makePoints({{2, 2}, {2, 2}, {2, 2}}),
+    };
+    for (const auto& boundary : boundaries) {
+        SCOPED_TRACE(::testing::Message() << "case " << &boundary - boundaries.data());
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+        EXPECT_TRUE(mesh.status);
+        ASSERT_EQ(mesh.points.size(), boundary.size());
+        expectBoundaryNodesFirst(mesh, boundary);
+        EXPECT_TRUE(mesh.elements.empty());
+    }
+}
+
+TEST(MeshDelaunay, PickLoopFindsPointsNearAnyEdgeOfTheClosedLoop)
+{
+    const auto square = makePoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    const struct {
+        Pnt2D point;
+        bool picked;
+    } cases[] = {
+        {{2, 0.05}, true},  // near the first edge
+        {{4.05, 2}, true},  // just outside the right edge
+        {{2, 4}, true},     // on the top edge
+        {{-0.05, 2}, true}, // near the closing edge
+        {{2, 2}, false},    // inside, far from every edge
+        {{2, 4.2}, false},  // outside, beyond the tolerance
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MeshDelaunay::pickLoop(square, c.point, 0.1), c.picked)
+            << "(" << c.point.x << ", " << c.point.y << ")";
+}
