@@ -1,0 +1,203 @@
+// Properties that every curve kind shares, checked on one curve of each kind
+// built click by click as the collector builds it.
+
+#include "geometry/curves/circle.h"
+#include "geometry/curves/circlearc.h"
+#include "geometry/curves/cubicbezier.h"
+#include "geometry/curves/curve.h"
+#include "geometry/curves/line.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/curves/quadbezier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+template <typename Kind> CurvePtr clicked(const std::vector<Pnt2D>& clicks)
+{
+    CurvePtr crv = std::make_shared<Kind>();
+    for (const Pnt2D& click : clicks) {
+        crv->addCtrlPoint(click.x, click.y);
+    }
+    return crv;
+}
+
+struct KindSample {
+    CurveType type;
+    CurvePtr curve;
+};
+
+std::vector<KindSample> sampleOfEachKind()
+{
+    return {
+        {CurveType::LINE, clicked<Line>({{0, 0}, {3, 1}})},
+        {CurveType::POLYLINE, clicked<Polyline>({{0, 0}, {1, 2}, {3, 1}, {4, 3}})},
+        {CurveType::QUADBEZIER, clicked<QuadBezier>({{0, 0}, {2, 0}, {1, 2}})},
+        {CurveType::CUBICBEZIER, clicked<CubicBezier>({{0, 0}, {3, 0}, {0, 3}, {3, 3}})},
+        {CurveType::CIRCLE, clicked<Circle>({{1, 1}, {3, 1}})},
+        {CurveType::CIRCLEARC, clicked<CircleArc>({{0, 0}, {2, 0}, {-1, 1}})},
+    };
+}
+
+bool isDirectScheme(CurveType type)
+{
+    return type == CurveType::LINE || type == CurveType::POLYLINE || type == CurveType::CIRCLE ||
+           type == CurveType::CIRCLEARC;
+}
+
+void expectSamePlace(const Pnt2D& actual, const Pnt2D& expected, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
+}
+
+// Every point object a curve hands out.
+std::vector<PntPtr> pointsOf(const CurvePtr& crv)
+{
+    std::vector<PntPtr> pts = crv->getCtrlPoints();
+    const std::vector<PntPtr> poly = crv->getEquivPolyline();
+    pts.insert(pts.end(), poly.begin(), poly.end());
+    pts.push_back(crv->getPntInit());
+    pts.push_back(crv->getPntEnd());
+    return pts;
+}
+
+TEST(CurvePropertiesTest, SamplesAreCompleteCurvesOfTheirKind)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        EXPECT_EQ(k.curve->getType(), k.type);
+        EXPECT_TRUE(k.curve->isPossible()) << toString(k.type);
+        EXPECT_GE(k.curve->getEquivPolyline().size(), 2u) << toString(k.type);
+    }
+}
+
+// The left piece of split(t) at u is the curve at u * t; the right piece at u
+// is the curve at t + u * (1 - t).
+TEST(CurvePropertiesTest, SplitPiecesKeepTheParametrization)
+{
+    std::mt19937 random(20240501);
+    std::uniform_real_distribution<double> cut(0.01, 0.99);
+    std::uniform_real_distribution<double> along(0.0, 1.0);
+    for (const KindSample& k : sampleOfEachKind()) {
+        for (int trial = 0; trial < 20; ++trial) {
+            const double t = cut(random);
+            const double u = along(random);
+            const SplitResult pieces = k.curve->split(t);
+            ASSERT_TRUE(pieces.left && pieces.right) << toString(k.type) << " t = " << t;
+            const std::string what =
+                toString(k.type) + " t = " + std::to_string(t) + " u = " + std::to_string(u);
+            expectSamePlace(*pieces.left->evalPoint(u), *k.curve->evalPoint(u * t), what);
+            expectSamePlace(*pieces.right->evalPoint(u), *k.curve->evalPoint(t + u * (1 - t)),
+                            what);
+        }
+    }
+}
+
+TEST(CurvePropertiesTest, SplitNearAnEndReturnsTheCurveItself)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        for (double t : {-0.5, 0.0, 1e-7}) {
+            for (const SplitResult& pieces : {k.curve->splitRaw(t), k.curve->split(t)}) {
+                EXPECT_EQ(pieces.left, nullptr) << toString(k.type) << " t = " << t;
+                EXPECT_EQ(pieces.right, k.curve) << toString(k.type) << " t = " << t;
+            }
+        }
+        for (double t : {1 - 1e-7, 1.0, 1.5}) {
+            for (const SplitResult& pieces : {k.curve->splitRaw(t), k.curve->split(t)}) {
+                EXPECT_EQ(pieces.left, k.curve) << toString(k.type) << " t = " << t;
+                EXPECT_EQ(pieces.right, nullptr) << toString(k.type) << " t = " << t;
+            }
+        }
+    }
+}
+
+TEST(CurvePropertiesTest, SplitPiecesShareNoPoint)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        for (double t : {0.3, 0.5}) {
+            const SplitResult pieces = k.curve->split(t);
+            ASSERT_TRUE(pieces.left && pieces.right);
+            const std::vector<PntPtr> left = pointsOf(pieces.left);
+            for (const PntPtr& p : pointsOf(pieces.right)) {
+                EXPECT_EQ(std::count(left.begin(), left.end(), p), 0)
+                    << toString(k.type) << " t = " << t;
+            }
+        }
+    }
+}
+
+TEST(CurvePropertiesTest, ClosestPointOfAPointOnTheCurveIsAtDistanceZero)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        for (double t : {0.0, 0.1, 0.37, 0.5, 0.81, 1.0}) {
+            const PntPtr onCurve = k.curve->evalPoint(t);
+            const ClosestPointResult r = k.curve->closestPoint(onCurve->x, onCurve->y);
+            EXPECT_TRUE(r.status) << toString(k.type) << " t = " << t;
+            EXPECT_NEAR(r.distance, 0.0, 1e-7) << toString(k.type) << " t = " << t;
+            expectSamePlace(*r.point, *onCurve, toString(k.type));
+        }
+    }
+}
+
+// The polyline's end entries are the curve's own end points where the kind
+// says so; the moving of an own point in place then moves the entry.
+TEST(CurvePropertiesTest, EquivPolylineEndsAreOwnPointsByKind)
+{
+    struct Ownership {
+        CurveType type;
+        bool firstOwn, interiorOwn;
+    };
+    const Ownership table[] = {
+        {CurveType::LINE, true, true},         {CurveType::POLYLINE, true, true},
+        {CurveType::QUADBEZIER, false, false}, {CurveType::CUBICBEZIER, false, false},
+        {CurveType::CIRCLE, true, false},      {CurveType::CIRCLEARC, true, false},
+    };
+    for (const KindSample& k : sampleOfEachKind()) {
+        const Ownership own = *std::find_if(std::begin(table), std::end(table),
+                                            [&k](const Ownership& o) { return o.type == k.type; });
+        const std::vector<PntPtr> poly = k.curve->getEquivPolyline();
+        const std::vector<PntPtr> ctrl = k.curve->getCtrlPoints();
+        const std::string name = toString(k.type);
+
+        EXPECT_EQ(poly.front() == k.curve->getPntInit(), own.firstOwn) << name;
+        EXPECT_EQ(poly.back(), k.curve->getPntEnd()) << name;
+        for (size_t i = 1; i + 1 < poly.size(); ++i) {
+            const bool isCtrl = std::count(ctrl.begin(), ctrl.end(), poly[i]) > 0;
+            EXPECT_EQ(isCtrl, own.interiorOwn) << name << " entry " << i;
+        }
+
+        k.curve->getPntEnd()->setCoords(-7, -7);
+        EXPECT_EQ(*k.curve->getEquivPolyline().back(), Pnt2D(-7, -7)) << name;
+    }
+}
+
+// Within COORD_TOL of evalPoint(tStart) the direct scheme answers at once:
+// distance 0 and tStart unchanged; farther away it is closestPoint.
+TEST(CurvePropertiesTest, DirectSchemeShortCut)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        if (!isDirectScheme(k.type)) {
+            continue;
+        }
+        const double tStart = 0.4;
+        const PntPtr start = k.curve->evalPoint(tStart);
+        const ClosestPointResult near =
+            k.curve->closestPointParam(start->x + 9e-6, start->y - 9e-6, tStart);
+        EXPECT_TRUE(near.status) << toString(k.type);
+        EXPECT_EQ(near.distance, 0.0) << toString(k.type);
+        EXPECT_EQ(near.t, tStart) << toString(k.type);
+
+        const ClosestPointResult far =
+            k.curve->closestPointParam(start->x + 2e-5, start->y, tStart);
+        const ClosestPointResult direct = k.curve->closestPoint(start->x + 2e-5, start->y);
+        EXPECT_EQ(far.t, direct.t) << toString(k.type);
+        EXPECT_EQ(far.distance, direct.distance) << toString(k.type);
+        EXPECT_GT(far.distance, 0.0) << toString(k.type);
+    }
+}
+
+} // namespace
