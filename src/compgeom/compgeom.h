@@ -76,6 +76,7 @@ class CompGeom {
     // True when the closed segment meets the square of half side tol centred on pt.
     static bool pickLine(const Pnt2D& pt0, const Pnt2D& pt1, const Pnt2D& pt, double tol);
     // At the ends the closest point is p1 or p2 itself, with t exactly 0 or 1.
+    // A zero-length segment gives p1 with t = 0.
     static ClosestPointSegmentResult getClosestPointSegment(const PntPtr& p1, const PntPtr& p2,
                                                             const Pnt2D& p);
 
@@ -98,16 +99,20 @@ class CompGeom {
                                                                       const PntPtr& p2,
                                                                       const PntPtr& p3,
                                                                       const PntPtr& p4);
+    // t is the projection's parameter, not rounded. A zero-length segment gives
+    // START_SEG when p equals p1 and BEFORE_SEG otherwise, both with t = 0.
     static PtPosWrtSegmentResult getPtPosWrtSegment(const Pnt2D& p1, const Pnt2D& p2,
                                                     const Pnt2D& p);
 
-    // Every common point of segments 12 and 34, with their parameters on both.
+    // Every common point of segments 12 and 34, with their parameters on both;
+    // nothing when either segment has zero length.
     static LineLineIntersectionResult computeLineLineIntersection(const PntPtr& p1,
                                                                   const PntPtr& p2,
                                                                   const PntPtr& p3,
                                                                   const PntPtr& p4);
 
     // Places where a polyline meets itself, as ascending arc-length fractions.
+    // In this and the next routine a vertex repeated exactly in place is skipped.
     static SelfIntersectionResult splitSelfIntersected(const std::vector<PntPtr>& _poly);
 
     // Common places of two polylines, ascending along A.
