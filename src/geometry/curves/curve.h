@@ -143,7 +143,10 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // The caller appends the curve's end point.
     static std::vector<PntPtr>& genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol);
 
-    // Newton refinement of the parameter of crv's point closest to (x, y).
+    // Newton refinement of the parameter of crv's point closest to (x, y). Fails,
+    // with the last evaluated point, parameter and tangent, on a zero tangent,
+    // after MAX_NUM_ITERAT iterations, or when no shortened step in either
+    // direction keeps the parameter in [0, 1].
     static ParamClosestPtResult ParamCurveClosestPt(const Curve& crv, double x, double y,
                                                     double tStart);
 
