@@ -1,0 +1,308 @@
+#include "geometry/curves/cubicbezier.h"
+
+#include "geometry/curves/quadbezier.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double EPS = 1e-9;
+
+PntPtr pnt(double x, double y)
+{
+    return std::make_shared<Pnt2D>(x, y);
+}
+
+std::shared_ptr<CubicBezier> cubic(const Pnt2D& p0, const Pnt2D& p1, const Pnt2D& p2,
+                                   const Pnt2D& p3)
+{
+    return std::make_shared<CubicBezier>(pnt(p0.x, p0.y), pnt(p1.x, p1.y), pnt(p2.x, p2.y),
+                                         pnt(p3.x, p3.y));
+}
+
+// The bridge clicked as (0, 0), (3, 0), (0, 3), (3, 3): start, end, first and
+// second inner control point.
+std::shared_ptr<CubicBezier> bridge()
+{
+    auto crv = std::make_shared<CubicBezier>();
+    crv->addCtrlPoint(0, 0);
+    crv->addCtrlPoint(3, 0);
+    crv->addCtrlPoint(0, 3);
+    crv->addCtrlPoint(3, 3);
+    return crv;
+}
+
+std::vector<Pnt2D> coords(const std::vector<PntPtr>& pts)
+{
+    std::vector<Pnt2D> values;
+    for (const PntPtr& p : pts) {
+        values.push_back(*p);
+    }
+    return values;
+}
+
+void expectNear(const Pnt2D& actual, const Pnt2D& expected, double eps = EPS)
+{
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+}
+
+void expectCtrlPoints(Curve& crv, const std::vector<Pnt2D>& expected)
+{
+    const std::vector<PntPtr> ctrl = crv.getCtrlPoints();
+    ASSERT_EQ(ctrl.size(), expected.size());
+    for (size_t i = 0; i < ctrl.size(); ++i) {
+        expectNear(*ctrl[i], expected[i]);
+    }
+}
+
+TEST(CubicBezierTest, CollectsEndsFirstThenTheInnerPoints)
+{
+    auto crv = std::make_shared<CubicBezier>();
+    crv->addCtrlPoint(0, 0);
+    EXPECT_EQ(coords(crv->getEquivPolylineCollecting(Pnt2D(5, 5))),
+              (std::vector<Pnt2D>{{0, 0}, {5, 5}}));
+    crv->addCtrlPoint(3, 0);
+    EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {3, 0}}));
+    crv->addCtrlPoint(0, 3);
+    EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {0, 3}, {3, 0}}));
+    EXPECT_FALSE(crv->isPossible());
+    EXPECT_TRUE(crv->getEquivPolyline().empty());
+
+    crv->addCtrlPoint(3, 3);
+    crv->addCtrlPoint(7, 7);
+    EXPECT_TRUE(crv->isPossible());
+    EXPECT_EQ(crv->getNumberOfCtrlPoints(), 4);
+    EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {0, 3}, {3, 3}, {3, 0}}));
+    EXPECT_EQ(crv->getReshapeCtrlPoints(), crv->getCtrlPoints());
+}
+
+TEST(CubicBezierTest, RubberBandPreviewsTheNextInnerPoint)
+{
+    auto crv = std::make_shared<CubicBezier>();
+    crv->addCtrlPoint(0, 0);
+    crv->addCtrlPoint(3, 0);
+
+    // With the ends placed the preview is the quadratic curve through the
+    // temporary point.
+    auto quad = std::make_shared<QuadBezier>(pnt(0, 0), pnt(1.5, 3), pnt(3, 0));
+    std::vector<PntPtr> band = crv->getEquivPolylineCollecting(Pnt2D(1.5, 3));
+    EXPECT_EQ(coords(band), coords(quad->getEquivPolyline()));
+    EXPECT_EQ(band.back(), crv->getPntEnd());
+    EXPECT_TRUE(crv->getEquivPolylineCollecting(Pnt2D(3, 0)).empty());
+
+    // With the first inner point placed the preview is the cubic curve.
+    crv->addCtrlPoint(0, 3);
+    band = crv->getEquivPolylineCollecting(Pnt2D(3, 3));
+    EXPECT_EQ(coords(band), coords(bridge()->getEquivPolyline()));
+    EXPECT_EQ(band.back(), crv->getPntEnd());
+    for (const Pnt2D& fixed : {Pnt2D(0, 0), Pnt2D(0, 3.005), Pnt2D(3, 0)}) {
+        EXPECT_TRUE(crv->getEquivPolylineCollecting(fixed).empty());
+    }
+}
+
+TEST(CubicBezierTest, EvaluatesPointAndTangent)
+{
+    auto crv = bridge();
+    const PointTangent mid = crv->evalPointTangent(0.5);
+    expectNear(*mid.point, Pnt2D(1.5, 2.25));
+    expectNear(mid.tangent, Pnt2D(4.5, 0));
+    expectNear(crv->evalPointTangent(0.0).tangent, Pnt2D(0, 9));
+    expectNear(crv->evalPointTangent(1.0).tangent, Pnt2D(0, -9));
+    expectNear(*crv->evalPoint(1.0), Pnt2D(3, 0));
+    // Outside [0, 1] the polynomial is extrapolated: 8 P0 - 12 P1 + 6 P2 - P3.
+    expectNear(*crv->evalPoint(-1.0), Pnt2D(15, -18));
+}
+
+TEST(CubicBezierTest, FlattensByRecursiveHalving)
+{
+    auto crv = bridge();
+    const std::vector<PntPtr> poly = crv->getEquivPolyline();
+    ASSERT_EQ(poly.size(), 27u);
+    EXPECT_EQ(*poly.front(), Pnt2D(0, 0));
+    EXPECT_NE(poly.front(), crv->getPntInit());
+    EXPECT_EQ(poly.back(), crv->getPntEnd());
+
+    const double tol = 0.001 * 9.0;
+    for (size_t i = 0; i + 1 < poly.size(); ++i) {
+        EXPECT_LT(crv->closestPoint(poly[i]->x, poly[i]->y).distance, 1e-6);
+        const Pnt2D chordMid = (*poly[i] + *poly[i + 1]) * 0.5;
+        EXPECT_LT(crv->closestPoint(chordMid.x, chordMid.y).distance, tol);
+    }
+
+    const BoundBox box = crv->getBoundBox();
+    EXPECT_DOUBLE_EQ(box.xmin, 0.0);
+    EXPECT_DOUBLE_EQ(box.xmax, 3.0);
+    EXPECT_DOUBLE_EQ(box.ymin, 0.0);
+    EXPECT_DOUBLE_EQ(box.ymax, 2.25);
+    double chords = 0.0;
+    for (size_t i = 0; i + 1 < poly.size(); ++i) {
+        chords += Pnt2D::euclidiandistance(*poly[i], *poly[i + 1]);
+    }
+    EXPECT_DOUBLE_EQ(crv->length(), chords);
+}
+
+TEST(CubicBezierTest, ReshapesUnlessTooCloseToAnotherControlPoint)
+{
+    struct Case {
+        int id;
+        Pnt2D to;
+        bool moved;
+    };
+    const double tol = 0.5;
+    const Case cases[] = {
+        {0, {-1, 0}, true},   {1, {0, 4}, true},    {2, {4, 4}, true},
+        {3, {4, 0}, true},    {0, {0, 2.5}, false}, // exactly tol from the first inner point
+        {1, {3.2, 3}, false}, {2, {3, 0.3}, false}, {3, {0.1, 0.1}, false},
+        {4, {5, 5}, false},   {-1, {5, 5}, false},
+    };
+    for (const Case& c : cases) {
+        auto crv = bridge();
+        const std::vector<Pnt2D> before = coords(crv->getCtrlPoints());
+        const std::vector<Pnt2D> polyBefore = coords(crv->getEquivPolyline());
+        EXPECT_EQ(crv->setCtrlPoint(c.id, c.to.x, c.to.y, tol), c.moved) << "id " << c.id;
+        if (c.moved) {
+            EXPECT_EQ(*crv->getCtrlPoints()[c.id], c.to);
+            EXPECT_NE(coords(crv->getEquivPolyline()), polyBefore);
+        } else {
+            EXPECT_EQ(coords(crv->getCtrlPoints()), before);
+        }
+    }
+
+    auto incomplete = std::make_shared<CubicBezier>();
+    incomplete->addCtrlPoint(0, 0);
+    incomplete->addCtrlPoint(3, 0);
+    incomplete->addCtrlPoint(0, 3);
+    EXPECT_FALSE(incomplete->setCtrlPoint(0, 5, 5, tol));
+}
+
+TEST(CubicBezierTest, StraightOnlyWhenTheChordMeetsBothInnerSquares)
+{
+    EXPECT_TRUE(cubic({0, 0}, {1, 0.05}, {2, -0.1}, {3, 0})->isStraight(0.1));
+    EXPECT_FALSE(cubic({0, 0}, {1, 0.05}, {2, 1}, {3, 0})->isStraight(0.1));
+    EXPECT_FALSE(cubic({0, 0}, {1, 1}, {2, 0.05}, {3, 0})->isStraight(0.1));
+
+    EXPECT_TRUE(cubic({0, 0}, {0, 1}, {1, 1}, {0, 0})->isClosed());
+    EXPECT_FALSE(bridge()->isClosed());
+}
+
+TEST(CubicBezierTest, SplitsByDeCasteljau)
+{
+    auto crv = bridge();
+    const SplitResult halves = crv->splitRaw(0.5);
+    ASSERT_TRUE(halves.left && halves.right);
+    expectCtrlPoints(*halves.left, {{0, 0}, {0, 1.5}, {0.75, 2.25}, {1.5, 2.25}});
+    expectCtrlPoints(*halves.right, {{1.5, 2.25}, {2.25, 2.25}, {3, 1.5}, {3, 0}});
+    EXPECT_EQ(halves.left->getPntInit(), crv->getPntInit());
+    EXPECT_EQ(halves.right->getPntEnd(), crv->getPntEnd());
+    EXPECT_NE(halves.left->getPntEnd(), halves.right->getPntInit());
+
+    const SplitResult pieces = crv->split(0.3);
+    ASSERT_TRUE(pieces.left && pieces.right);
+    expectNear(*pieces.right->getPntInit(), *crv->evalPoint(0.3));
+    EXPECT_EQ(pieces.right->getEquivPolyline().back(), crv->getPntEnd());
+}
+
+// Each case splits the bridge at t and joins the two pieces, taken forward or
+// reversed, calling join on the left or the right piece.
+TEST(CubicBezierTest, JoinsSplitPiecesBackInEveryOrientation)
+{
+    struct Case {
+        double t;
+        bool leftReversed;
+        bool rightReversed;
+        bool callOnLeft;
+        bool resultReversed;
+    };
+    const Case cases[] = {
+        {0.5, false, false, true, false}, {0.5, false, false, false, false},
+        {0.3, false, true, true, false},  {0.3, true, false, true, true},
+        {0.8, true, false, false, false}, {0.8, false, true, false, true},
+        {0.2, true, true, true, true},
+    };
+    const auto reversed = [](const CurvePtr& piece) {
+        const std::vector<PntPtr> ctrl = piece->getCtrlPoints();
+        return std::make_shared<CubicBezier>(ctrl[3], ctrl[2], ctrl[1], ctrl[0]);
+    };
+    for (const Case& c : cases) {
+        auto crv = bridge();
+        const SplitResult pieces = crv->split(c.t);
+        const CurvePtr left = c.leftReversed ? reversed(pieces.left) : pieces.left;
+        const CurvePtr right = c.rightReversed ? reversed(pieces.right) : pieces.right;
+        const Pnt2D joint = *pieces.left->getPntEnd();
+
+        const JoinResult joined =
+            c.callOnLeft ? left->join(*right, joint, 0.001) : right->join(*left, joint, 0.001);
+        ASSERT_TRUE(joined.status) << "t " << c.t;
+        EXPECT_TRUE(joined.message.empty());
+        std::vector<Pnt2D> expected{{0, 0}, {0, 3}, {3, 3}, {3, 0}};
+        if (c.resultReversed) {
+            expected = {expected.rbegin(), expected.rend()};
+        }
+        expectCtrlPoints(*joined.curve, expected);
+        EXPECT_EQ(joined.curve->getEquivPolyline().size(), 27u);
+    }
+}
+
+TEST(CubicBezierTest, JoinRefusals)
+{
+    const std::string wrongKind = "Cannot join segments:\n A cubic Bezier curve may be joined "
+                                  "only with another cubic Bezier.";
+    const std::string straight =
+        "Cannot join segments:\n A cubic Bezier curve to be joined is straight.";
+    const std::string incompatible =
+        "Cannot join segments:\n Incompatible control points of cubic Bezier curves.";
+    struct Case {
+        const char* name;
+        CurvePtr self;
+        CurvePtr other;
+        std::string message;
+    };
+    // The bridge ends at the joint (3, 0), coming down from (3, 3).
+    const Case cases[] = {
+        {"quadratic", bridge(), std::make_shared<QuadBezier>(pnt(3, 0), pnt(3, -1), pnt(4, -2)),
+         wrongKind},
+        {"straight other", bridge(), cubic({3, 0}, {3, -1}, {3.0005, -2}, {3, -3}), straight},
+        {"straight self", cubic({3, 3}, {3, 2}, {3.0005, 1}, {3, 0}),
+         cubic({3, 0}, {3, -1}, {4, -2}, {5, -2}), straight},
+        {"kink", bridge(), cubic({3, 0}, {4, -1}, {5, 0}, {6, 0}), incompatible},
+        // Both inner points around the joint lie on it: the joint divides
+        // nothing.
+        {"inner points on the joint", cubic({0, 0}, {0, 3}, {3, 0}, {3, 0}),
+         cubic({3, 0}, {3, 0}, {6, -3}, {6, 0}), incompatible},
+    };
+    for (const Case& c : cases) {
+        const JoinResult joined = c.self->join(*c.other, Pnt2D(3, 0), 0.001);
+        EXPECT_FALSE(joined.status) << c.name;
+        EXPECT_EQ(joined.curve, nullptr) << c.name;
+        EXPECT_EQ(joined.message, c.message) << c.name;
+    }
+}
+
+TEST(CubicBezierTest, ClosestPoints)
+{
+    auto crv = bridge();
+    const ClosestPointResult above = crv->closestPoint(1.5, 3);
+    EXPECT_TRUE(above.status);
+    expectNear(*above.point, Pnt2D(1.5, 2.25), 1e-7);
+    EXPECT_NEAR(above.distance, 0.75, 1e-7);
+    EXPECT_NEAR(above.t, 0.5, 1e-7);
+    expectNear(above.tangent, Pnt2D(4.5, 0), 1e-6);
+
+    const ClosestPointResult atEnd = crv->closestPointParam(-4, 9, 1.0);
+    EXPECT_TRUE(atEnd.status);
+    EXPECT_EQ(atEnd.point, crv->getPntEnd());
+    EXPECT_EQ(atEnd.t, 1.0);
+
+    const ClosestPointResult inside = crv->closestPointParam(2.5, 1, 0.7);
+    EXPECT_TRUE(inside.status);
+    const Pnt2D toTarget = *inside.point - Pnt2D(2.5, 1);
+    EXPECT_NEAR(Pnt2D::dotprod(toTarget, inside.tangent), 0.0, 1e-6);
+    EXPECT_NEAR(inside.distance, Pnt2D::size(toTarget), 1e-12);
+}
+
+} // namespace
