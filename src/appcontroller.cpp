@@ -7,6 +7,10 @@
 #include "glcanvas.h"
 #include "grid.h"
 #include "griddialog.h"
+#include "mesh/meshpatch.h"
+#include "mesh/meshpatchdialog.h"
+#include "mesh/meshsegment.h"
+#include "mesh/meshsegmentdialog.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -16,7 +20,13 @@ AppController::AppController()
 {
     setupUi(this);
 
-    model = std::make_unique<AppModel>(this, nullptr, nullptr);
+    meshSegment = std::make_unique<MeshSegment>();
+    meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
+    meshSegmentDialog->showSubdivision(*meshSegment);
+    meshPatch = std::make_unique<MeshPatch>();
+    meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
+
+    model = std::make_unique<AppModel>(this, meshSegment.get(), meshPatch.get());
     collector = std::make_unique<CurveCollector>(model.get());
     reshape = std::make_unique<CurveReshape>(model.get());
     view = std::make_unique<AppView>(model.get(), reshape.get());
@@ -89,6 +99,8 @@ void AppController::popupMessage(const std::string& message)
 void AppController::closeEvent(QCloseEvent* event)
 {
     gridDialog->close();
+    meshSegmentDialog->close();
+    meshPatchDialog->close();
     event->accept();
 }
 
@@ -210,18 +222,83 @@ void AppController::gridClose()
     glcanvas->resetGridDisplay();
 }
 
-void AppController::on_actionBoundaryMesh() {}
+// Every opening shows a fresh window filled from the stored parameters.
+void AppController::on_actionBoundaryMesh()
+{
+    if (!meshSegment->getDisplayInfo()) {
+        meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
+        meshSegmentDialog->showSubdivision(*meshSegment);
+        meshSegmentDialog->show();
+        meshSegment->setDisplayInfo(true);
+        actionBoundaryMesh->setChecked(true);
+    } else {
+        meshSegmentDialog->close();
+        meshSegment->setDisplayInfo(false);
+        actionBoundaryMesh->setChecked(false);
+    }
+}
 
-void AppController::meshSegmentApply() {}
+// A field that holds no number keeps its stored value, and then nothing is
+// applied; like every meshing refusal, silently.
+void AppController::meshSegmentApply()
+{
+    const std::optional<int> nsdv = meshSegmentDialog->readNumberOfSubdivisions();
+    if (nsdv)
+        meshSegment->setNumberOfSubdivisions(*nsdv);
+    const std::optional<double> ratio = meshSegmentDialog->readSubdivisionRatio();
+    if (ratio)
+        meshSegment->setSubdivisionRatio(*ratio);
+    if (!nsdv || !ratio)
+        return;
+    model->applySdvToSelectedSegments();
+    glcanvas->resetViewDisplay();
+}
 
-void AppController::meshSegmentCloseEvent() {}
+void AppController::meshSegmentCloseEvent()
+{
+    actionBoundaryMesh->setChecked(false);
+    meshSegment->setDisplayInfo(false);
+}
 
-void AppController::meshSegmentClose() {}
+void AppController::meshSegmentClose()
+{
+    actionBoundaryMesh->setChecked(false);
+    meshSegment->setDisplayInfo(false);
+    meshSegmentDialog->close();
+}
 
-void AppController::on_actionDomainMesh() {}
+// Every opening shows a fresh window, so the choice is back to bilinear.
+void AppController::on_actionDomainMesh()
+{
+    if (!meshPatch->getDisplayInfo()) {
+        meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
+        meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+        meshPatchDialog->show();
+        meshPatch->setDisplayInfo(true);
+        actionDomainMesh->setChecked(true);
+    } else {
+        meshPatchDialog->close();
+        meshPatch->setDisplayInfo(false);
+        actionDomainMesh->setChecked(false);
+    }
+}
 
-void AppController::meshPatchApply() {}
+void AppController::meshPatchApply()
+{
+    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+    model->applyMeshToSelectedPatches();
+    glcanvas->resetViewDisplay();
+}
 
-void AppController::meshPatchCloseEvent() {}
+void AppController::meshPatchCloseEvent()
+{
+    actionDomainMesh->setChecked(false);
+    meshPatch->setDisplayInfo(false);
+}
 
-void AppController::meshPatchClose() {}
+void AppController::meshPatchClose()
+{
+    actionDomainMesh->setChecked(false);
+    meshPatch->setDisplayInfo(false);
+    meshPatchDialog->close();
+}

@@ -17,6 +17,10 @@ class CurveReshape;
 class GLCanvas;
 class Grid;
 class GridDialog;
+class MeshPatch;
+class MeshPatchDialog;
+class MeshSegment;
+class MeshSegmentDialog;
 class QCloseEvent;
 
 // The main window and the controller: owns every long-lived object of the
@@ -36,6 +40,8 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     CurveCollector* getCollector() const { return collector.get(); }
     CurveReshape* getReshape() const { return reshape.get(); }
     GLCanvas* getGLCanvas() const { return glcanvas.get(); }
+    MeshSegmentDialog* getMeshSegmentDialog() const { return meshSegmentDialog.get(); }
+    MeshPatchDialog* getMeshPatchDialog() const { return meshPatchDialog.get(); }
 
   public slots:
     void on_actionSelect();
@@ -74,6 +80,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void startCurveCommand(CurveType curveType, QAction* curveAction);
     void checkOnlyModeAction(QAction* checkedAction);
 
+    std::unique_ptr<MeshSegment> meshSegment;
+    std::unique_ptr<MeshSegmentDialog> meshSegmentDialog;
+    std::unique_ptr<MeshPatch> meshPatch;
+    std::unique_ptr<MeshPatchDialog> meshPatchDialog;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<CurveCollector> collector;
     std::unique_ptr<CurveReshape> reshape;
