@@ -262,6 +262,7 @@ ClosestPointResult CubicBezier::closestPointParam(double x, double y, double tSt
     return closestPointParamNewton(cachedPolyline(), x, y, tStart);
 }
 
+// An incomplete curve, still under collection, is bounded by the points clicked so far.
 BoundBox CubicBezier::getBoundBox()
 {
     if (nPts != 4) {

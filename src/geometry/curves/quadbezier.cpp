@@ -256,6 +256,7 @@ ClosestPointResult QuadBezier::closestPointParam(double x, double y, double tSta
     return closestPointParamNewton(cachedPolyline(), x, y, tStart);
 }
 
+// An incomplete curve, still under collection, is bounded by the points clicked so far.
 BoundBox QuadBezier::getBoundBox()
 {
     if (nPts != 3) {
