@@ -34,6 +34,9 @@ Circle::Circle(PntPtr center, PntPtr circ1)
 void Circle::computeEquivPolyline()
 {
     eqPoly.clear();
+    if (nPts < 2) {
+        return;
+    }
     const double r = Pnt2D::euclidiandistance(*circ1, *center);
     if (r == 0.0) {
         return;
