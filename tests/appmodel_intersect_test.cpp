@@ -1,5 +1,6 @@
 #include "appmodel.h"
 
+#include "geometry/curves/circle.h"
 #include "geometry/curves/quadbezier.h"
 #include "support/modelbuilder.h"
 #include "support/recordingmessenger.h"
@@ -54,6 +55,18 @@ TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
         for (const SegmentPtr& segment : model.getSegments())
             EXPECT_FALSE(segment->isSelected()) << c.name;
     }
+}
+
+// A circle's polyline starts and ends at the very same point object.
+TEST(AppModelInsertTest, ACircleStaysOneSegmentWithItsOwnCurve)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    const CurvePtr circle = collectCurve<Circle>({{0, 0}, {2, 0}});
+    model.insertCurve(circle, 0.0);
+    ASSERT_EQ(model.getSegments().size(), 1u);
+    EXPECT_EQ(model.getSegments()[0]->getCurve(), circle);
+    EXPECT_NEAR(circle->getPntInit()->x, 2.0, Curve::COORD_TOL);
+    EXPECT_NEAR(circle->getPntInit()->y, 0.0, Curve::COORD_TOL);
 }
 
 TEST(AppModelInsertTest, NewSegmentsAreAppended)

@@ -1,6 +1,7 @@
 #include "appmodel.h"
 
 #include "compgeom/compgeom.h"
+#include "geometry/curves/circle.h"
 #include "support/modelbuilder.h"
 #include "support/recordingmessenger.h"
 
@@ -102,6 +103,19 @@ TEST_F(AppModelRegionTest, AClosedSegmentAloneMakesARegion)
 
     ASSERT_NE(patch, nullptr);
     EXPECT_EQ(xys(patch->getPoints()), (std::vector<XY>{{0, 0}, {2, 0}, {2, 2}}));
+}
+
+TEST_F(AppModelRegionTest, ACircleMakesARegionOfItsPolylineWithoutTheRepeatedEnd)
+{
+    const SegmentPtr circle = addCurve(model, collectCurve<Circle>({{0, 0}, {2, 0}}));
+    circle->setSelected(true);
+
+    const PatchPtr patch = createdPatch();
+
+    ASSERT_NE(patch, nullptr);
+    const std::vector<PntPtr>& polyline = circle->getPolylinePts();
+    EXPECT_EQ(patch->getPoints(), std::vector<PntPtr>(polyline.begin(), polyline.end() - 1));
+    EXPECT_EQ(patch->getSegOrients(), std::vector<bool>{true});
 }
 
 TEST_F(AppModelRegionTest, EndsChainOnlyWhenCloserThanTheTolerance)
