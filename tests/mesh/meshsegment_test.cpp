@@ -1,5 +1,6 @@
 #include "mesh/meshsegment.h"
 
+#include "geometry/curves/quadbezier.h"
 #include "geometry/segment.h"
 #include "support/modelbuilder.h"
 
@@ -60,4 +61,17 @@ TEST(MeshSegment, SubdividesAPolylineAlongItsLegs)
     EXPECT_NEAR(pts[1]->x, 4.0, 1e-12);
     EXPECT_NEAR(pts[1]->y, 0.0, 1e-12);
     EXPECT_NEAR(pts[2]->y, 2.0, 1e-12);
+}
+
+// Spacing is in the curve parameter: the one point of a halved Bezier curve
+// is its point at t = 0.5, not the middle of its length.
+TEST(MeshSegment, SubdividesABezierCurveInItsParameter)
+{
+    const auto segment = std::make_shared<Segment>(
+        std::make_shared<QuadBezier>(std::make_shared<Pnt2D>(0, 0), std::make_shared<Pnt2D>(0, 4),
+                                     std::make_shared<Pnt2D>(8, 0)));
+    const std::vector<PntPtr> pts = MeshSegment::generateSegmentSdvPnts(segment, 2, 1.0);
+    ASSERT_EQ(pts.size(), 1u);
+    EXPECT_NEAR(pts[0]->x, 2.0, 1e-12);
+    EXPECT_NEAR(pts[0]->y, 2.0, 1e-12);
 }

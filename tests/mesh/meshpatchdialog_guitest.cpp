@@ -1,0 +1,148 @@
+#include "mesh/meshpatchdialog.h"
+
+#include "mesh/meshsegmentdialog.h"
+#include "mesh/meshwindowfixture.h"
+
+namespace {
+
+class PatchMeshingWindowTest : public MeshWindowFixture {
+  protected:
+    MeshPatchDialog* open() const
+    {
+        controller->actionDomainMesh->trigger();
+        MeshPatchDialog* dialog = controller->getMeshPatchDialog();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        return dialog;
+    }
+
+    void apply(MeshPatchDialog* dialog, QRadioButton* choice) const
+    {
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+    }
+
+    // Every side of the patch divided into n parts.
+    void subdivide(const PatchPtr& patch, int n) const
+    {
+        for (const SegmentPtr& side : patch->getSegments())
+            side->setSelected(true);
+        controller->actionBoundaryMesh->trigger();
+        MeshSegmentDialog* dialog = controller->getMeshSegmentDialog();
+        typeInto(dialog->lineEditNumSubdiv, QByteArray::number(n).constData());
+        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+        QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
+    }
+};
+
+TEST_F(PatchMeshingWindowTest, FormHasItsGeometryFontsTextsAndOneChoice)
+{
+    const MeshPatchDialog* dialog = open();
+    EXPECT_EQ(dialog->objectName(), "MeshPatchDialog");
+    EXPECT_EQ(dialog->windowTitle(), "Patch Meshing");
+    EXPECT_EQ(dialog->size(), QSize(270, 180));
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+
+    const struct {
+        const char* name;
+        QRect geometry;
+        const char* text;
+        bool checked;
+    } choices[] = {
+        {"radioButtonBilinear", QRect(30, 20, 181, 17), "Bilinear Mapping", true},
+        {"radioButtonTrilinear", QRect(30, 60, 181, 17), "Trilinear Mapping", false},
+        {"radioButtonDelaunay", QRect(30, 100, 211, 17), "Delaunay Triangulation", false},
+    };
+    for (const auto& expected : choices) {
+        const auto* choice = dialog->findChild<QRadioButton*>(expected.name);
+        ASSERT_NE(choice, nullptr) << expected.name;
+        EXPECT_EQ(choice->geometry(), expected.geometry) << expected.name;
+        EXPECT_EQ(choice->text(), expected.text) << expected.name;
+        EXPECT_EQ(choice->font().pointSize(), 10) << expected.name;
+        EXPECT_EQ(choice->isChecked(), expected.checked) << expected.name;
+    }
+    EXPECT_EQ(dialog->findChild<QWidget*>("layoutWidget")->geometry(), QRect(20, 130, 211, 33));
+    EXPECT_EQ(dialog->buttonApply->text(), "Apply");
+    EXPECT_EQ(dialog->buttonClose->text(), "Close");
+}
+
+TEST_F(PatchMeshingWindowTest, ChoicesAreExclusive)
+{
+    MeshPatchDialog* dialog = open();
+    QTest::mouseClick(dialog->radioButtonDelaunay, Qt::LeftButton);
+    EXPECT_TRUE(dialog->radioButtonDelaunay->isChecked());
+    EXPECT_FALSE(dialog->radioButtonBilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonTrilinear->isChecked());
+}
+
+TEST_F(PatchMeshingWindowTest, ApplyMeshesTheSelectedRegionsAndShowsTheMeshLines)
+{
+    const PatchPtr square = addRegion({{1, 1}, {5, 1}, {5, 5}, {1, 5}});
+    const PatchPtr other = addRegion({{6, 1}, {9, 1}, {9, 4}, {6, 4}});
+    subdivide(square, 2);
+    square->setSelected(true);
+
+    MeshPatchDialog* dialog = open();
+    QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+
+    EXPECT_FALSE(square->isSelected());
+    EXPECT_EQ(square->getMesh().elements.size(), 4u);
+    EXPECT_TRUE(other->getMesh().elements.empty());
+    const QColor meshColor = pixelColor(view().getColorMesh());
+    EXPECT_TRUE(driver->showsNear(3.0, 2.0, meshColor));
+    EXPECT_TRUE(driver->showsNear(2.0, 3.0, meshColor));
+    EXPECT_FALSE(driver->showsNear(2.0, 2.0, meshColor));
+}
+
+TEST_F(PatchMeshingWindowTest, ApplyUsesTheCheckedGenerator)
+{
+    const PatchPtr triangle = addRegion({{1, 1}, {7, 1}, {4, 6}});
+    subdivide(triangle, 3);
+    MeshPatchDialog* dialog = open();
+
+    triangle->setSelected(true);
+    apply(dialog, dialog->radioButtonBilinear);
+    EXPECT_TRUE(triangle->getMesh().elements.empty());
+
+    triangle->setSelected(true);
+    apply(dialog, dialog->radioButtonTrilinear);
+    EXPECT_EQ(triangle->getMesh().elements.size(), 9u);
+
+    triangle->setSelected(true);
+    apply(dialog, dialog->radioButtonDelaunay);
+    EXPECT_GT(triangle->getMesh().points.size(), 9u);
+}
+
+// Every opening is a fresh window, back to the bilinear choice; closing by
+// the title bar unchecks the command.
+TEST_F(PatchMeshingWindowTest, ReopenedWindowIsBackToBilinear)
+{
+    MeshPatchDialog* dialog = open();
+    apply(dialog, dialog->radioButtonDelaunay);
+
+    dialog->close();
+    EXPECT_FALSE(controller->actionDomainMesh->isChecked());
+
+    dialog = open();
+    EXPECT_TRUE(controller->actionDomainMesh->isChecked());
+    EXPECT_TRUE(dialog->radioButtonBilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonDelaunay->isChecked());
+}
+
+TEST_F(PatchMeshingWindowTest, DomainMeshCloseButtonAndMainWindowCloseTheWindow)
+{
+    MeshPatchDialog* dialog = open();
+    controller->actionDomainMesh->trigger();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(controller->actionDomainMesh->isChecked());
+
+    dialog = open();
+    QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(controller->actionDomainMesh->isChecked());
+
+    dialog = open();
+    controller->close();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+} // namespace
