@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -24,25 +25,20 @@ constexpr double SDV_POINT_SIZE = 4.0;
 constexpr double GRID_POINT_SIZE = 1.0;
 constexpr double MAX_GRID_INTERVALS = 150.0;
 
-template <typename Color> void setColor(const Color& color)
+void setColor(const Color& color)
 {
     glColor3d(color[0], color[1], color[2]);
 }
 
-void vertex(const Pnt2D& point)
-{
-    glVertex2d(point.x, point.y);
-}
-
 void vertex(const PntPtr& point)
 {
-    vertex(*point);
+    glVertex2d(point->x, point->y);
 }
 
-template <typename Points> void drawPrimitive(GLenum mode, const Points& points)
+void drawPrimitive(GLenum mode, const std::vector<PntPtr>& points)
 {
     glBegin(mode);
-    for (const auto& point : points)
+    for (const PntPtr& point : points)
         vertex(point);
     glEnd();
 }
@@ -458,7 +454,7 @@ void GLCanvas::setMouseAction(MouseAction mode)
     view->unselectAll();
     collector->reset();
     reshape->reset();
-    rebuild();
+    resetViewDisplay();
 }
 
 void GLCanvas::setCurveType(CurveType type)
@@ -496,12 +492,6 @@ Pnt2D GLCanvas::snapRasterPt(const QPoint& point)
 void GLCanvas::updatePickTol()
 {
     pickTol = std::max(std::abs(right - left), std::abs(top - bottom)) * pickTolFac;
-}
-
-void GLCanvas::rebuild()
-{
-    updatedDsp = false;
-    update();
 }
 
 // ---------------------------------------------------------------------------
@@ -604,7 +594,7 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
         if (event->button() == Qt::RightButton)
             leaveReshape();
         else if (event->button() == Qt::LeftButton)
-            rebuild();
+            resetViewDisplay();
         break;
     }
 }
@@ -623,7 +613,7 @@ void GLCanvas::selectionRelease(const QPoint& position)
         view->selectFence(std::min(p0.x, p1.x), std::max(p0.x, p1.x), std::min(p0.y, p1.y),
                           std::max(p0.y, p1.y), shiftKeyPressed);
     }
-    rebuild();
+    resetViewDisplay();
 }
 
 void GLCanvas::collectionRelease(Qt::MouseButton button)
@@ -653,7 +643,7 @@ void GLCanvas::endOrAbandonCurve()
 void GLCanvas::endCurve()
 {
     collector->endCollection(pickTol);
-    rebuild();
+    resetViewDisplay();
 }
 
 void GLCanvas::leaveReshape()
@@ -678,7 +668,7 @@ void GLCanvas::mouseDoubleClickEvent(QMouseEvent* event)
     setMouseAction(MouseAction::RESHAPE);
     reshape->startReshape(reshapeCurve);
     view->unselectAll();
-    rebuild();
+    resetViewDisplay();
 }
 
 void GLCanvas::wheelEvent(QWheelEvent* event)
@@ -709,7 +699,7 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
         } else if (curMouseAction == MouseAction::RESHAPE) {
             leaveReshape();
             view->unselectAll();
-            rebuild();
+            resetViewDisplay();
         }
     } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
         view->delSelectEntities();

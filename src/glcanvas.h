@@ -100,7 +100,6 @@ class GLCanvas : public QOpenGLWidget {
 
     void updatePickTol();
     Pnt2D snapRasterPt(const QPoint& point);
-    void rebuild();
     void selectionRelease(const QPoint& position);
     void collectionPress();
     void collectionRelease(Qt::MouseButton button);
