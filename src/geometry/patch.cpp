@@ -10,14 +10,7 @@ Patch::Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vec
 
 BoundBox Patch::getBoundBox() const
 {
-    BoundBox box{pts[0]->x, pts[0]->x, pts[0]->y, pts[0]->y};
-    for (const PntPtr& p : pts) {
-        box.xmin = std::min(box.xmin, p->x);
-        box.xmax = std::max(box.xmax, p->x);
-        box.ymin = std::min(box.ymin, p->y);
-        box.ymax = std::max(box.ymax, p->y);
-    }
-    return box;
+    return getPointsBoundBox(pts);
 }
 
 MeshLoops Patch::getMeshLoops() const
