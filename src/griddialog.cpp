@@ -1,25 +1,11 @@
 #include "griddialog.h"
 
 #include "appcontroller.h"
+#include "decimaltext.h"
 
 #include <QCloseEvent>
 
-#include <charconv>
-#include <string>
-
 namespace {
-
-// Shortest text that reads back as the same value, with at least one digit
-// after the point: 1.0 shows as "1.0", never "1".
-QString decimalText(double value)
-{
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    std::string text(digits, written.ptr);
-    if (text.find_first_of(".e") == std::string::npos)
-        text += ".0";
-    return QString::fromStdString(text);
-}
 
 std::optional<double> readDecimal(const QLineEdit* field)
 {
@@ -46,8 +32,8 @@ GridDialog::GridDialog(AppController* controller) : appController(controller)
 void GridDialog::showGridSettings(const Grid& grid)
 {
     const Grid::GridSpace space = grid.getGridSpace();
-    lineEditXdir->setText(decimalText(space.dx));
-    lineEditYdir->setText(decimalText(space.dy));
+    lineEditXdir->setText(QString::fromStdString(DecimalText::fromDouble(space.dx)));
+    lineEditYdir->setText(QString::fromStdString(DecimalText::fromDouble(space.dy)));
     checkBoxSnap->setChecked(grid.getSnapInfo());
 }
 

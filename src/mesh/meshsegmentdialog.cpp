@@ -1,25 +1,11 @@
 #include "mesh/meshsegmentdialog.h"
 
 #include "appcontroller.h"
+#include "decimaltext.h"
 
 #include <QCloseEvent>
 
-#include <charconv>
-#include <string>
-
 namespace {
-
-// Shortest text that reads back as the same value, with at least one digit
-// after the point: 1.0 shows as "1.0", never "1".
-QString decimalText(double value)
-{
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    std::string text(digits, written.ptr);
-    if (text.find_first_of(".e") == std::string::npos)
-        text += ".0";
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -41,7 +27,8 @@ void MeshSegmentDialog::closeEvent(QCloseEvent* event)
 void MeshSegmentDialog::showSubdivision(const MeshSegment& meshSegment)
 {
     lineEditNumSubdiv->setText(QString::number(meshSegment.getNumberOfSubdivisions()));
-    lineEditRatio->setText(decimalText(meshSegment.getSubdivisionRatio()));
+    lineEditRatio->setText(
+        QString::fromStdString(DecimalText::fromDouble(meshSegment.getSubdivisionRatio())));
 }
 
 std::optional<int> MeshSegmentDialog::readNumberOfSubdivisions() const
