@@ -230,26 +230,6 @@ BoundBox Circle::getBoundBox()
     return {center->x - radius, center->x + radius, center->y - radius, center->y + radius};
 }
 
-double Circle::getXinit() const
-{
-    return circ1->x;
-}
-
-double Circle::getYinit() const
-{
-    return circ1->y;
-}
-
-double Circle::getXend() const
-{
-    return circ1->x;
-}
-
-double Circle::getYend() const
-{
-    return circ1->y;
-}
-
 PntPtr Circle::getPntInit() const
 {
     return circ1;

@@ -415,26 +415,6 @@ BoundBox CircleArc::getBoundBox()
     return box;
 }
 
-double CircleArc::getXinit() const
-{
-    return circ1->x;
-}
-
-double CircleArc::getYinit() const
-{
-    return circ1->y;
-}
-
-double CircleArc::getXend() const
-{
-    return circ2->x;
-}
-
-double CircleArc::getYend() const
-{
-    return circ2->y;
-}
-
 PntPtr CircleArc::getPntInit() const
 {
     return circ1;

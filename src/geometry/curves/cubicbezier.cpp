@@ -271,26 +271,6 @@ BoundBox CubicBezier::getBoundBox()
     return chainBoundBox(cachedPolyline());
 }
 
-double CubicBezier::getXinit() const
-{
-    return pt0->x;
-}
-
-double CubicBezier::getYinit() const
-{
-    return pt0->y;
-}
-
-double CubicBezier::getXend() const
-{
-    return pt3->x;
-}
-
-double CubicBezier::getYend() const
-{
-    return pt3->y;
-}
-
 PntPtr CubicBezier::getPntInit() const
 {
     return pt0;

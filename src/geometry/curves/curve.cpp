@@ -63,6 +63,26 @@ bool Curve::setCtrlPoint(int, double, double, double)
     return false;
 }
 
+double Curve::getXinit() const
+{
+    return getPntInit()->x;
+}
+
+double Curve::getYinit() const
+{
+    return getPntInit()->y;
+}
+
+double Curve::getXend() const
+{
+    return getPntEnd()->x;
+}
+
+double Curve::getYend() const
+{
+    return getPntEnd()->y;
+}
+
 InvertResult Curve::invert2x2(const Matrix2x2& mtx)
 {
     const double det = mtx[0][0] * mtx[1][1] - mtx[0][1] * mtx[1][0];

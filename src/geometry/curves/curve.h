@@ -125,10 +125,11 @@ class Curve : public std::enable_shared_from_this<Curve> {
     virtual ClosestPointResult closestPoint(double x, double y) = 0;
     virtual ClosestPointResult closestPointParam(double x, double y, double tStart) = 0;
     virtual BoundBox getBoundBox() = 0;
-    virtual double getXinit() const = 0;
-    virtual double getYinit() const = 0;
-    virtual double getXend() const = 0;
-    virtual double getYend() const = 0;
+    // The coordinates of getPntInit() and getPntEnd().
+    virtual double getXinit() const;
+    virtual double getYinit() const;
+    virtual double getXend() const;
+    virtual double getYend() const;
     virtual PntPtr getPntInit() const = 0;
     virtual PntPtr getPntEnd() const = 0;
     virtual double length() = 0;

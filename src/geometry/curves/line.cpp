@@ -173,26 +173,6 @@ BoundBox Line::getBoundBox()
     return chainBoundBox({pt0, pt1});
 }
 
-double Line::getXinit() const
-{
-    return pt0->x;
-}
-
-double Line::getYinit() const
-{
-    return pt0->y;
-}
-
-double Line::getXend() const
-{
-    return pt1->x;
-}
-
-double Line::getYend() const
-{
-    return pt1->y;
-}
-
 PntPtr Line::getPntInit() const
 {
     return pt0;

@@ -230,26 +230,6 @@ BoundBox Polyline::getBoundBox()
     return chainBoundBox(pts);
 }
 
-double Polyline::getXinit() const
-{
-    return pts.front()->x;
-}
-
-double Polyline::getYinit() const
-{
-    return pts.front()->y;
-}
-
-double Polyline::getXend() const
-{
-    return pts.back()->x;
-}
-
-double Polyline::getYend() const
-{
-    return pts.back()->y;
-}
-
 PntPtr Polyline::getPntInit() const
 {
     return pts.front();

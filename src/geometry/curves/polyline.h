@@ -36,10 +36,6 @@ class Polyline : public Curve {
     ClosestPointResult closestPoint(double x, double y) override;
     ClosestPointResult closestPointParam(double x, double y, double tStart) override;
     BoundBox getBoundBox() override;
-    double getXinit() const override;
-    double getYinit() const override;
-    double getXend() const override;
-    double getYend() const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
     double length() override;

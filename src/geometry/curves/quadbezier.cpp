@@ -265,26 +265,6 @@ BoundBox QuadBezier::getBoundBox()
     return chainBoundBox(cachedPolyline());
 }
 
-double QuadBezier::getXinit() const
-{
-    return pt0->x;
-}
-
-double QuadBezier::getYinit() const
-{
-    return pt0->y;
-}
-
-double QuadBezier::getXend() const
-{
-    return pt2->x;
-}
-
-double QuadBezier::getYend() const
-{
-    return pt2->y;
-}
-
 PntPtr QuadBezier::getPntInit() const
 {
     return pt0;

@@ -75,6 +75,18 @@ TEST(CurvePropertiesTest, SamplesAreCompleteCurvesOfTheirKind)
     }
 }
 
+// The end coordinates are those of the parameters 0 and 1.
+TEST(CurvePropertiesTest, EndCoordinatesAreTheParameterEnds)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        const std::string name = toString(k.type);
+        expectSamePlace(Pnt2D(k.curve->getXinit(), k.curve->getYinit()), *k.curve->evalPoint(0.0),
+                        name);
+        expectSamePlace(Pnt2D(k.curve->getXend(), k.curve->getYend()), *k.curve->evalPoint(1.0),
+                        name);
+    }
+}
+
 // The left piece of split(t) at u is the curve at u * t; the right piece at u
 // is the curve at t + u * (1 - t).
 TEST(CurvePropertiesTest, SplitPiecesKeepTheParametrization)
