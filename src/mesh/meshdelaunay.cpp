@@ -1,6 +1,7 @@
 #include "mesh/meshdelaunay.h"
 
 #include "compgeom/compgeom.h"
+#include "compgeom/polygonedgeindex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -137,14 +138,16 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
     triangulate(options.data(), &in, &out.io, nullptr);
 
     // Boundary vertices keep their indices; an inserted vertex is kept when it
-    // lies on the boundary or inside it.
+    // lies on the boundary or inside it. The index answers as pickLoop and
+    // isPointInPolygon over the whole boundary would.
     const double tol = 0.001 * edge;
+    const PolygonEdgeIndex boundary(bdryPts);
     std::vector<PntPtr> points;
+    points.reserve(static_cast<std::size_t>(out.io.numberofpoints));
     std::vector<int> newIndex(static_cast<std::size_t>(out.io.numberofpoints), -1);
     for (int v = 0; v < out.io.numberofpoints; ++v) {
         const Pnt2D p = outputVertex(out.io, v);
-        const bool keep =
-            v < nBdry || pickLoop(bdryPts, p, tol) || CompGeom::isPointInPolygon(bdryPts, p);
+        const bool keep = v < nBdry || boundary.isPicked(p, tol) || boundary.isInside(p);
         if (keep) {
             newIndex[v] = static_cast<int>(points.size());
             points.push_back(std::make_shared<Pnt2D>(p));
@@ -155,6 +158,7 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
     // triangle of boundary vertices alone is kept only when its centroid is
     // inside.
     std::vector<MeshElement> triangles;
+    triangles.reserve(static_cast<std::size_t>(out.io.numberoftriangles));
     for (int t = 0; t < out.io.numberoftriangles; ++t) {
         const int* corner = &out.io.trianglelist[3 * t];
         const bool allKept =
@@ -167,7 +171,7 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
                 (outputVertex(out.io, corner[0]) + outputVertex(out.io, corner[1]) +
                  outputVertex(out.io, corner[2])) /
                 3.0;
-            if (!CompGeom::isPointInPolygon(bdryPts, centroid))
+            if (!boundary.isInside(centroid))
                 continue;
         }
         triangles.push_back({newIndex[corner[0]], newIndex[corner[1]], newIndex[corner[2]]});
