@@ -150,34 +150,18 @@ PointTangent Circle::evalPointTangent(double t) const
     return {p, Pnt2D(-(p->y - center->y), p->x - center->x)};
 }
 
-std::pair<std::shared_ptr<CircleArc>, std::shared_ptr<CircleArc>> Circle::arcsAt(double t) const
-{
-    const PntPtr cut = evalPoint(t);
-    return {std::make_shared<CircleArc>(center, circ1, cut),
-            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
-                                        std::make_shared<Pnt2D>(*cut),
-                                        std::make_shared<Pnt2D>(*circ1))};
-}
-
+// The arc from circ1 to the cut and the arc from there back to circ1; they
+// share no point.
 SplitResult Circle::splitRaw(double t)
 {
     if (std::optional<SplitResult> whole = splitAtEnd(t)) {
         return *whole;
     }
-    const auto arcs = arcsAt(t);
-    return {arcs.first, arcs.second};
-}
-
-SplitResult Circle::split(double t)
-{
-    if (std::optional<SplitResult> whole = splitAtEnd(t)) {
-        computeEquivPolyline();
-        return *whole;
-    }
-    const auto arcs = arcsAt(t);
-    arcs.first->computeEquivPolyline();
-    arcs.second->computeEquivPolyline();
-    return {arcs.first, arcs.second};
+    const PntPtr cut = evalPoint(t);
+    return {std::make_shared<CircleArc>(center, circ1, cut),
+            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
+                                        std::make_shared<Pnt2D>(*cut),
+                                        std::make_shared<Pnt2D>(*circ1))};
 }
 
 JoinResult Circle::join(Curve&, const Pnt2D&, double)
@@ -218,11 +202,6 @@ ClosestPointResult Circle::closestPoint(double x, double y)
     const Pnt2D n = Pnt2D::normalize(closest - *center);
     const double t = ccwSweep(ang1, angleAround(*center, q)) / (2.0 * M_PI);
     return {true, std::make_shared<Pnt2D>(closest), std::abs(d - radius), t, Pnt2D(-n.y, n.x)};
-}
-
-ClosestPointResult Circle::closestPointParam(double x, double y, double tStart)
-{
-    return closestPointParamDirect(x, y, tStart);
 }
 
 BoundBox Circle::getBoundBox()

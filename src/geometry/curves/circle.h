@@ -4,9 +4,6 @@
 #include "geometry/curves/curve.h"
 
 #include <cmath>
-#include <utility>
-
-class CircleArc;
 
 // The full circle around center through circ1, which is both its start and its
 // end: P(t) = center + radius * (cos(ang1 + 2 * pi * t), sin(ang1 + 2 * pi * t)),
@@ -20,7 +17,7 @@ class Circle : public Curve {
     // Stores the given point objects without copying them.
     explicit Circle(PntPtr center = nullptr, PntPtr circ1 = nullptr);
 
-    void computeEquivPolyline();
+    void computeEquivPolyline() override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
@@ -33,12 +30,10 @@ class Circle : public Curve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    SplitResult split(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolyline() override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
     ClosestPointResult closestPoint(double x, double y) override;
-    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
     BoundBox getBoundBox() override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
@@ -47,9 +42,6 @@ class Circle : public Curve {
   private:
     // Moves circ1 in place to p, whose direction from the centre is radial.
     void placeStart(const Pnt2D& p, const Pnt2D& radial);
-    // The arc from circ1 to evalPoint(t) and the arc from there back to circ1,
-    // 0 < t < 1; they share no point.
-    std::pair<std::shared_ptr<CircleArc>, std::shared_ptr<CircleArc>> arcsAt(double t) const;
 
     PntPtr center;
     PntPtr circ1;

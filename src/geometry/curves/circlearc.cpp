@@ -265,33 +265,16 @@ PointTangent CircleArc::evalPointTangent(double t) const
     return {p, Pnt2D(-(p->y - center->y), p->x - center->x)};
 }
 
-CircleArc::ArcPair CircleArc::arcsAt(double t) const
-{
-    const PntPtr cut = evalPoint(t);
-    return {std::make_shared<CircleArc>(center, circ1, cut),
-            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
-                                        std::make_shared<Pnt2D>(*cut), circ2)};
-}
-
+// The two arcs meet at the cut; they share no point.
 SplitResult CircleArc::splitRaw(double t)
 {
     if (std::optional<SplitResult> whole = splitAtEnd(t)) {
         return *whole;
     }
-    const ArcPair arcs = arcsAt(t);
-    return {arcs.first, arcs.second};
-}
-
-SplitResult CircleArc::split(double t)
-{
-    if (std::optional<SplitResult> whole = splitAtEnd(t)) {
-        computeEquivPolyline();
-        return *whole;
-    }
-    const ArcPair arcs = arcsAt(t);
-    arcs.first->computeEquivPolyline();
-    arcs.second->computeEquivPolyline();
-    return {arcs.first, arcs.second};
+    const PntPtr cut = evalPoint(t);
+    return {std::make_shared<CircleArc>(center, circ1, cut),
+            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
+                                        std::make_shared<Pnt2D>(*cut), circ2)};
 }
 
 // Arc 1 is taken to end at pt and arc 2 to start there; the joined arc runs
@@ -393,11 +376,6 @@ ClosestPointResult CircleArc::closestPoint(double x, double y)
     const Pnt2D n = Pnt2D::normalize(closest - *center);
     return {true, std::make_shared<Pnt2D>(closest), Pnt2D::euclidiandistance(closest, q), t,
             Pnt2D(-n.y, n.x)};
-}
-
-ClosestPointResult CircleArc::closestPointParam(double x, double y, double tStart)
-{
-    return closestPointParamDirect(x, y, tStart);
 }
 
 BoundBox CircleArc::getBoundBox()

@@ -4,7 +4,6 @@
 #include "geometry/curves/curve.h"
 
 #include <cmath>
-#include <utility>
 
 // An arc of the circle around center through circ1, running counter-clockwise
 // from circ1 to circ2. Its sweep is the counter-clockwise sweep from ang1 to
@@ -27,7 +26,7 @@ class CircleArc : public Curve {
                                               double sweep, const PntPtr& first,
                                               const PntPtr& last);
 
-    void computeEquivPolyline();
+    void computeEquivPolyline() override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
@@ -40,27 +39,21 @@ class CircleArc : public Curve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    SplitResult split(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolyline() override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
     ClosestPointResult closestPoint(double x, double y) override;
-    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
     BoundBox getBoundBox() override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
     double length() override;
 
   private:
-    using ArcPair = std::pair<std::shared_ptr<CircleArc>, std::shared_ptr<CircleArc>>;
-
     double sweep() const;
     // The point of the circle in the direction of p (p off the centre).
     Pnt2D projectOnCircle(const Pnt2D& p) const;
     bool moveEndPoint(Pnt2D& end, double& endAng, const Pnt2D& q, const Pnt2D& otherEnd,
                       double otherAng, double tol);
-    // The two arcs that meet at evalPoint(t), 0 < t < 1; they share no point.
-    ArcPair arcsAt(double t) const;
 
     PntPtr center;
     PntPtr circ1;

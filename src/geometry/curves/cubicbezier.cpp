@@ -138,17 +138,6 @@ SplitResult CubicBezier::splitRaw(double t)
                                           std::make_shared<Pnt2D>(right2), pt3)};
 }
 
-SplitResult CubicBezier::split(double t)
-{
-    SplitResult pieces = splitRaw(t);
-    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
-        if (piece) {
-            std::static_pointer_cast<CubicBezier>(piece)->computeEquivPolyline();
-        }
-    }
-    return pieces;
-}
-
 JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::CUBICBEZIER) {

@@ -24,7 +24,6 @@ class CubicBezier : public Curve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    SplitResult split(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolyline() override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
@@ -36,7 +35,7 @@ class CubicBezier : public Curve {
     double length() override;
 
     // Recomputes eqPoly from the current control points.
-    void computeEquivPolyline();
+    void computeEquivPolyline() override;
     ChainClosestPoint closestPointSeg(double x, double y);
 
   private:

@@ -83,6 +83,19 @@ double Curve::getYend() const
     return getPntEnd()->y;
 }
 
+SplitResult Curve::split(double t)
+{
+    SplitResult pieces = splitRaw(t);
+    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
+        if (piece) {
+            piece->computeEquivPolyline();
+        }
+    }
+    return pieces;
+}
+
+void Curve::computeEquivPolyline() {}
+
 InvertResult Curve::invert2x2(const Matrix2x2& mtx)
 {
     const double det = mtx[0][0] * mtx[1][1] - mtx[0][1] * mtx[1][0];
@@ -295,7 +308,7 @@ std::optional<SplitResult> Curve::splitAtEnd(double t)
     return std::nullopt;
 }
 
-ClosestPointResult Curve::closestPointParamDirect(double x, double y, double tStart)
+ClosestPointResult Curve::closestPointParam(double x, double y, double tStart)
 {
     const PointTangent start = evalPointTangent(tStart);
     if (std::abs(start.point->x - x) < COORD_TOL && std::abs(start.point->y - y) < COORD_TOL) {

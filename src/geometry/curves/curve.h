@@ -118,12 +118,16 @@ class Curve : public std::enable_shared_from_this<Curve> {
     virtual PntPtr evalPoint(double t) const = 0;
     virtual PointTangent evalPointTangent(double t) const = 0;
     virtual SplitResult splitRaw(double t) = 0;
-    virtual SplitResult split(double t) = 0;
+    // splitRaw, then computeEquivPolyline of each piece returned.
+    virtual SplitResult split(double t);
     virtual JoinResult join(Curve& other, const Pnt2D& pt, double tol) = 0;
     virtual std::vector<PntPtr> getEquivPolyline() = 0;
     virtual std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const = 0;
     virtual ClosestPointResult closestPoint(double x, double y) = 0;
-    virtual ClosestPointResult closestPointParam(double x, double y, double tStart) = 0;
+    // The direct scheme: (true, P, 0.0, tStart, T) when (x, y) is within
+    // COORD_TOL of P = evalPoint(tStart) in each coordinate, otherwise
+    // closestPoint(x, y). The Bezier kinds refine from tStart instead.
+    virtual ClosestPointResult closestPointParam(double x, double y, double tStart);
     virtual BoundBox getBoundBox() = 0;
     // The coordinates of getPntInit() and getPntEnd().
     virtual double getXinit() const;
@@ -133,6 +137,11 @@ class Curve : public std::enable_shared_from_this<Curve> {
     virtual PntPtr getPntInit() const = 0;
     virtual PntPtr getPntEnd() const = 0;
     virtual double length() = 0;
+
+    // Recomputes the cached equivalent polyline of the kinds that keep one
+    // (QuadBezier, CubicBezier, Circle, CircleArc); the other kinds use their
+    // own points and have nothing to recompute.
+    virtual void computeEquivPolyline();
 
     // Static numerics shared by the kinds.
 
@@ -178,11 +187,6 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // End rule of splitting: (null, this curve) when t <= PARAM_TOL, (this
     // curve, null) when 1 - t <= PARAM_TOL, nothing otherwise.
     std::optional<SplitResult> splitAtEnd(double t);
-
-    // Direct closest-point scheme: returns (true, P, 0.0, tStart, T) when
-    // (x, y) is within COORD_TOL of P = evalPoint(tStart) in each coordinate,
-    // otherwise closestPoint(x, y).
-    ClosestPointResult closestPointParamDirect(double x, double y, double tStart);
 
     // Seeded Newton scheme over the curve's equivalent polyline eqPoly (at
     // least two points): closestPointSeg on eqPoly gives the seed, ends within

@@ -89,11 +89,6 @@ SplitResult Line::splitRaw(double t)
             std::make_shared<Line>(std::make_shared<Pnt2D>(*cut), pt1)};
 }
 
-SplitResult Line::split(double t)
-{
-    return splitRaw(t);
-}
-
 JoinResult Line::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::LINE && other.getType() != CurveType::POLYLINE) {
@@ -161,11 +156,6 @@ ClosestPointResult Line::closestPoint(double x, double y)
     const ClosestPointSegmentResult onLine =
         CompGeom::getClosestPointSegment(pt0, pt1, Pnt2D(x, y));
     return {true, onLine.point, onLine.distance, onLine.t, *pt1 - *pt0};
-}
-
-ClosestPointResult Line::closestPointParam(double x, double y, double tStart)
-{
-    return closestPointParamDirect(x, y, tStart);
 }
 
 BoundBox Line::getBoundBox()

@@ -19,12 +19,10 @@ class Line : public Curve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    SplitResult split(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolyline() override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
     ClosestPointResult closestPoint(double x, double y) override;
-    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
     BoundBox getBoundBox() override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;

@@ -147,11 +147,6 @@ SplitResult Polyline::splitRaw(double t)
     return {std::make_shared<Polyline>(left), std::make_shared<Polyline>(right)};
 }
 
-SplitResult Polyline::split(double t)
-{
-    return splitRaw(t);
-}
-
 JoinResult Polyline::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::LINE && other.getType() != CurveType::POLYLINE) {
@@ -218,11 +213,6 @@ ClosestPointResult Polyline::closestPoint(double x, double y)
     const ChainClosestPoint onPoly = closestPointSeg(x, y);
     const int k = onPoly.seg;
     return {true, onPoly.point, onPoly.distance, onPoly.s / length(), *pts[k + 1] - *pts[k]};
-}
-
-ClosestPointResult Polyline::closestPointParam(double x, double y, double tStart)
-{
-    return closestPointParamDirect(x, y, tStart);
 }
 
 BoundBox Polyline::getBoundBox()

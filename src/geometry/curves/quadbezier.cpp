@@ -121,17 +121,6 @@ SplitResult QuadBezier::splitRaw(double t)
             std::make_shared<QuadBezier>(std::make_shared<Pnt2D>(*cut), right1, pt2)};
 }
 
-SplitResult QuadBezier::split(double t)
-{
-    SplitResult pieces = splitRaw(t);
-    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
-        if (piece) {
-            std::static_pointer_cast<QuadBezier>(piece)->computeEquivPolyline();
-        }
-    }
-    return pieces;
-}
-
 BezierJointOrder QuadBezier::orderAtJoint(const std::vector<PntPtr>& self,
                                           const std::vector<PntPtr>& other, const Pnt2D& pt,
                                           double tol)

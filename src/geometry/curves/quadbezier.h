@@ -29,7 +29,6 @@ class QuadBezier : public Curve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    SplitResult split(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolyline() override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
@@ -41,7 +40,7 @@ class QuadBezier : public Curve {
     double length() override;
 
     // Recomputes eqPoly from the current control points.
-    void computeEquivPolyline();
+    void computeEquivPolyline() override;
     ChainClosestPoint closestPointSeg(double x, double y);
 
     // The flattened rubber band of the curve (start, middle, end) while the

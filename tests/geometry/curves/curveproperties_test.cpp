@@ -127,6 +127,24 @@ TEST(CurvePropertiesTest, SplitNearAnEndReturnsTheCurveItself)
     }
 }
 
+// The model moves an end point in place and then splits; a Bezier curve
+// handed back whole must come with a polyline that follows the moved point.
+TEST(CurvePropertiesTest, SplitRefreshesTheCachedPolylineOfTheCurveHandedBack)
+{
+    for (const KindSample& k : sampleOfEachKind()) {
+        if (k.type != CurveType::QUADBEZIER && k.type != CurveType::CUBICBEZIER) {
+            continue;
+        }
+        k.curve->getEquivPolyline();
+        k.curve->getPntEnd()->setCoords(k.curve->getXend() + 1.0, k.curve->getYend());
+        const SplitResult whole = k.curve->split(1.0);
+        ASSERT_EQ(whole.left, k.curve);
+        for (const PntPtr& p : k.curve->getEquivPolyline()) {
+            EXPECT_LT(k.curve->closestPoint(p->x, p->y).distance, 1e-6) << toString(k.type);
+        }
+    }
+}
+
 TEST(CurvePropertiesTest, SplitPiecesShareNoPoint)
 {
     for (const KindSample& k : sampleOfEachKind()) {
