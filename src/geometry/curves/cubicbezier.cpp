@@ -77,29 +77,6 @@ std::vector<PntPtr> CubicBezier::getCtrlPoints() const
     }
 }
 
-bool CubicBezier::setCtrlPoint(int id, double x, double y, double tol)
-{
-    if (nPts != 4 || id < 0 || id > 3) {
-        return false;
-    }
-    const Pnt2D target(x, y);
-    const std::vector<PntPtr> ctrl = getCtrlPoints();
-    for (int i = 0; i < 4; ++i) {
-        if (i != id && distance(target, *ctrl[i]) <= tol) {
-            return false;
-        }
-    }
-    ctrl[id]->setCoords(x, y);
-    computeEquivPolyline();
-    return true;
-}
-
-bool CubicBezier::isStraight(double tol) const
-{
-    return nPts == 4 && CompGeom::pickLine(*pt0, *pt3, *pt1, tol) &&
-           CompGeom::pickLine(*pt0, *pt3, *pt2, tol);
-}
-
 bool CubicBezier::isClosed() const
 {
     return nPts == 4 && *pt0 == *pt3;

@@ -58,9 +58,35 @@ std::vector<PntPtr> Curve::getReshapeCtrlPoints() const
     return getCtrlPoints();
 }
 
-bool Curve::setCtrlPoint(int, double, double, double)
+bool Curve::setCtrlPoint(int id, double x, double y, double tol)
 {
-    return false;
+    if (!isPossible() || id < 0 || id >= nPts) {
+        return false;
+    }
+    const Pnt2D target(x, y);
+    const std::vector<PntPtr> ctrl = getCtrlPoints();
+    for (int i = 0; i < nPts; ++i) {
+        if (i != id && Pnt2D::euclidiandistance(target, *ctrl[i]) <= tol) {
+            return false;
+        }
+    }
+    ctrl[id]->setCoords(x, y);
+    computeEquivPolyline();
+    return true;
+}
+
+bool Curve::isStraight(double tol) const
+{
+    if (!isPossible()) {
+        return false;
+    }
+    const std::vector<PntPtr> ctrl = getCtrlPoints();
+    for (size_t i = 1; i + 1 < ctrl.size(); ++i) {
+        if (!CompGeom::pickLine(*ctrl.front(), *ctrl.back(), *ctrl[i], tol)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 double Curve::getXinit() const

@@ -112,8 +112,15 @@ class Curve : public std::enable_shared_from_this<Curve> {
     virtual std::vector<PntPtr> getCtrlPoints() const = 0;
     virtual int getNumberOfReshapeCtrlPoints() const;
     virtual std::vector<PntPtr> getReshapeCtrlPoints() const;
+    // Moves control point id of a complete curve in place to (x, y) and
+    // recomputes the cached polyline; refused when (x, y) lies within tol
+    // (distance <= tol) of another control point. Circles and arcs have
+    // handles of their own.
     virtual bool setCtrlPoint(int id, double x, double y, double tol);
-    virtual bool isStraight(double tol) const = 0;
+    // A complete curve is straight when the chord from its first to its last
+    // control point meets the square of half side tol around every other
+    // control point. Circles and arcs never are.
+    virtual bool isStraight(double tol) const;
     virtual bool isClosed() const = 0;
     virtual PntPtr evalPoint(double t) const = 0;
     virtual PointTangent evalPointTangent(double t) const = 0;

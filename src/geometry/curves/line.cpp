@@ -39,25 +39,6 @@ std::vector<PntPtr> Line::getCtrlPoints() const
     return {pt0, pt1};
 }
 
-bool Line::setCtrlPoint(int id, double x, double y, double tol)
-{
-    if (nPts != 2 || (id != 0 && id != 1)) {
-        return false;
-    }
-    const PntPtr& moved = id == 0 ? pt0 : pt1;
-    const PntPtr& fixed = id == 0 ? pt1 : pt0;
-    if (Pnt2D::euclidiandistance(Pnt2D(x, y), *fixed) <= tol) {
-        return false;
-    }
-    moved->setCoords(x, y);
-    return true;
-}
-
-bool Line::isStraight(double) const
-{
-    return nPts == 2;
-}
-
 bool Line::isClosed() const
 {
     return false;

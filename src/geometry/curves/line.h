@@ -13,8 +13,6 @@ class Line : public Curve {
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
     std::vector<PntPtr> getCtrlPoints() const override;
-    bool setCtrlPoint(int id, double x, double y, double tol) override;
-    bool isStraight(double tol) const override;
     bool isClosed() const override;
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;

@@ -1,7 +1,5 @@
 #include "geometry/curves/polyline.h"
 
-#include "compgeom/compgeom.h"
-
 #include <algorithm>
 
 namespace {
@@ -43,34 +41,6 @@ bool Polyline::isPossible() const
 std::vector<PntPtr> Polyline::getCtrlPoints() const
 {
     return pts;
-}
-
-bool Polyline::setCtrlPoint(int id, double x, double y, double tol)
-{
-    if (nPts < 2 || id < 0 || id >= nPts) {
-        return false;
-    }
-    const Pnt2D target(x, y);
-    for (int i = 0; i < nPts; ++i) {
-        if (i != id && Pnt2D::euclidiandistance(target, *pts[i]) <= tol) {
-            return false;
-        }
-    }
-    pts[id]->setCoords(x, y);
-    return true;
-}
-
-bool Polyline::isStraight(double tol) const
-{
-    if (nPts < 2) {
-        return false;
-    }
-    for (int i = 1; i + 1 < nPts; ++i) {
-        if (!CompGeom::pickLine(*pts.front(), *pts.back(), *pts[i], tol)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool Polyline::isClosed() const

@@ -70,28 +70,6 @@ std::vector<PntPtr> QuadBezier::getCtrlPoints() const
     }
 }
 
-bool QuadBezier::setCtrlPoint(int id, double x, double y, double tol)
-{
-    if (nPts != 3 || id < 0 || id > 2) {
-        return false;
-    }
-    const Pnt2D target(x, y);
-    const std::vector<PntPtr> ctrl = getCtrlPoints();
-    for (int i = 0; i < 3; ++i) {
-        if (i != id && distance(target, *ctrl[i]) <= tol) {
-            return false;
-        }
-    }
-    ctrl[id]->setCoords(x, y);
-    computeEquivPolyline();
-    return true;
-}
-
-bool QuadBezier::isStraight(double tol) const
-{
-    return nPts == 3 && CompGeom::pickLine(*pt0, *pt2, *pt1, tol);
-}
-
 bool QuadBezier::isClosed() const
 {
     return nPts == 3 && *pt0 == *pt2;
