@@ -189,3 +189,36 @@ TEST_F(GLCanvasTest, GridOfMoreThan150IntervalsAcrossTheWindowIsNotDrawn)
     canvas->resetGridDisplay();
     EXPECT_EQ(countPixels(canvas->grabFramebuffer(), Qt::black), 0);
 }
+
+TEST_F(GLCanvasTest, PointerMovesInCollectionAndReshapeRedrawOnlyTheOverlay)
+{
+    addLine(2.0, 2.0, 8.0, 2.0);
+    takePickTolerance();
+    // A line put into the model without telling the canvas shows only once the
+    // model picture is rebuilt.
+    auto addUnannouncedLine = [&](double y) {
+        model().insertCurve(std::make_shared<Line>(std::make_shared<Pnt2D>(2.0, y),
+                                                   std::make_shared<Pnt2D>(8.0, y)),
+                            0.01);
+    };
+
+    controller->actionLine->trigger();
+    ASSERT_TRUE(driver->showsNear(5.0, 2.0, Qt::black));
+    addUnannouncedLine(4.0);
+    driver->move(driver->toPixel(3.0, 9.0));
+    driver->move(driver->toPixel(5.0, 8.0));
+    EXPECT_FALSE(driver->showsNear(5.0, 4.0, Qt::black));
+    canvas->resetViewDisplay();
+    EXPECT_TRUE(driver->showsNear(5.0, 4.0, Qt::black));
+
+    controller->actionSelect->trigger();
+    driver->doubleClick(5.0, 2.0);
+    ASSERT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
+    ASSERT_TRUE(driver->showsNear(5.0, 4.0, Qt::black));
+    addUnannouncedLine(6.0);
+    driver->press(driver->toPixel(8.0, 2.0));
+    driver->move(driver->toPixel(8.0, 3.0), Qt::LeftButton);
+    EXPECT_FALSE(driver->showsNear(5.0, 6.0, Qt::black));
+    driver->release(driver->toPixel(8.0, 3.0));
+    EXPECT_TRUE(driver->showsNear(5.0, 6.0, Qt::black));
+}
