@@ -284,6 +284,12 @@ TEST_F(CanvasInputTest, DoubleClickedCurveIsReshapedByDraggingItsHandles)
     driver->release(driver->toPixel(2.0, 2.0));
     expectNear(segment->getCurve()->getPntEnd(), {8, 2});
 
+    // A press away from every handle grabs none, so the drag after it moves nothing.
+    driver->press(driver->toPixel(5.0, 8.0));
+    driver->move(driver->toPixel(3.0, 8.0), Qt::LeftButton);
+    driver->release(driver->toPixel(3.0, 8.0));
+    expectNear(segment->getCurve()->getPntEnd(), {8, 2});
+
     driver->keyClick(Qt::Key_Escape);
     EXPECT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::SELECTION);
     EXPECT_FALSE(controller->getReshape()->isReshaping());
