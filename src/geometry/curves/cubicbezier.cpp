@@ -17,16 +17,11 @@ JoinResult refusal(const char* message)
     return {false, nullptr, message};
 }
 
-double distance(const Pnt2D& p, const Pnt2D& q)
-{
-    return Pnt2D::euclidiandistance(p, q);
-}
-
 } // namespace
 
 CubicBezier::CubicBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2, PntPtr pt3)
-    : Curve(CurveType::CUBICBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)), pt2(std::move(pt2)),
-      pt3(std::move(pt3))
+    : BezierCurve(CurveType::CUBICBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)),
+      pt2(std::move(pt2)), pt3(std::move(pt3))
 {
     for (const PntPtr& p : {this->pt0, this->pt1, this->pt2, this->pt3}) {
         if (!p) {
@@ -77,11 +72,6 @@ std::vector<PntPtr> CubicBezier::getCtrlPoints() const
     }
 }
 
-bool CubicBezier::isClosed() const
-{
-    return nPts == 4 && *pt0 == *pt3;
-}
-
 PntPtr CubicBezier::evalPoint(double t) const
 {
     const double s = 1.0 - t;
@@ -123,8 +113,7 @@ JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
     if (isStraight(tol) || other.isStraight(tol)) {
         return refusal(STRAIGHT_MESSAGE);
     }
-    const BezierJointOrder order =
-        QuadBezier::orderAtJoint(getCtrlPoints(), other.getCtrlPoints(), pt, tol);
+    const BezierJointOrder order = orderAtJoint(other, pt, tol);
     const Pnt2D& a0 = *order.a[0];
     const Pnt2D& a1 = *order.a[1];
     const Pnt2D& a2 = *order.a[2];
@@ -134,13 +123,13 @@ JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
 
     // Both curves must share their tangent at the joint, and the two inner
     // points around it must be apart for the joint to divide them.
-    const double innerGap = distance(a2, b1);
+    const double innerGap = Pnt2D::euclidiandistance(a2, b1);
     if (!CompGeom::pickLine(a2, b1, pt, tol) || innerGap == 0.0) {
         return refusal(INCOMPATIBLE_MESSAGE);
     }
     // Undo de Casteljau's construction: the joint divides the segment from
     // A's second inner point to B's first at the parameter of the split.
-    const double tau = distance(a2, pt) / innerGap;
+    const double tau = Pnt2D::euclidiandistance(a2, pt) / innerGap;
     const PntPtr inner1 = std::make_shared<Pnt2D>(a0 + (a1 - a0) / tau);
     const PntPtr inner2 = std::make_shared<Pnt2D>(b3 + (b2 - b3) / (1.0 - tau));
     auto joined = std::make_shared<CubicBezier>(order.a[0], inner1, inner2, order.b[3]);
@@ -148,49 +137,10 @@ JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
     return {true, joined, ""};
 }
 
-std::vector<PntPtr> CubicBezier::flatten(double tol)
-{
-    std::vector<PntPtr> pts;
-    genEquivPolyline(*this, pts, tol);
-    pts.push_back(pt3);
-    return pts;
-}
-
-void CubicBezier::computeEquivPolyline()
-{
-    const double polygonLength = distance(*pt0, *pt1) + distance(*pt1, *pt2) + distance(*pt2, *pt3);
-    eqPoly = flatten(QuadBezier::FLATTENING_FACTOR * polygonLength);
-}
-
-const std::vector<PntPtr>& CubicBezier::cachedPolyline()
-{
-    if (eqPoly.empty()) {
-        computeEquivPolyline();
-    }
-    return eqPoly;
-}
-
-std::vector<PntPtr> CubicBezier::getEquivPolyline()
-{
-    if (nPts != 4) {
-        return {};
-    }
-    return cachedPolyline();
-}
-
 std::vector<PntPtr> CubicBezier::previewPolyline(const Pnt2D& secondInner) const
 {
-    const double tol =
-        QuadBezier::FLATTENING_FACTOR *
-        (distance(*pt0, *pt1) + distance(*pt1, secondInner) + distance(secondInner, *pt3));
-    for (const PntPtr& fixed : {pt0, pt1, pt3}) {
-        if (distance(secondInner, *fixed) <= tol) {
-            return {};
-        }
-    }
-    auto preview =
-        std::make_shared<CubicBezier>(pt0, pt1, std::make_shared<Pnt2D>(secondInner), pt3);
-    return preview->flatten(tol);
+    const PntPtr temporary = std::make_shared<Pnt2D>(secondInner);
+    return std::make_shared<CubicBezier>(pt0, pt1, temporary, pt3)->rubberBand(temporary);
 }
 
 std::vector<PntPtr> CubicBezier::getEquivPolylineCollecting(const Pnt2D& pt) const
@@ -207,36 +157,6 @@ std::vector<PntPtr> CubicBezier::getEquivPolylineCollecting(const Pnt2D& pt) con
     }
 }
 
-ChainClosestPoint CubicBezier::closestPointSeg(double x, double y)
-{
-    return Curve::closestPointSeg(cachedPolyline(), x, y);
-}
-
-ClosestPointResult CubicBezier::closestPoint(double x, double y)
-{
-    if (nPts != 4) {
-        return {};
-    }
-    return closestPointNewton(cachedPolyline(), x, y);
-}
-
-ClosestPointResult CubicBezier::closestPointParam(double x, double y, double tStart)
-{
-    if (nPts != 4) {
-        return {};
-    }
-    return closestPointParamNewton(cachedPolyline(), x, y, tStart);
-}
-
-// An incomplete curve, still under collection, is bounded by the points clicked so far.
-BoundBox CubicBezier::getBoundBox()
-{
-    if (nPts != 4) {
-        return nPts == 0 ? BoundBox{} : chainBoundBox(getCtrlPoints());
-    }
-    return chainBoundBox(cachedPolyline());
-}
-
 PntPtr CubicBezier::getPntInit() const
 {
     return pt0;
@@ -245,12 +165,4 @@ PntPtr CubicBezier::getPntInit() const
 PntPtr CubicBezier::getPntEnd() const
 {
     return pt3;
-}
-
-double CubicBezier::length()
-{
-    if (nPts != 4) {
-        return 0.0;
-    }
-    return chainLength(cachedPolyline());
 }

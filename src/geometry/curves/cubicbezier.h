@@ -1,14 +1,13 @@
 #ifndef CUBICBEZIER_H
 #define CUBICBEZIER_H
 
-#include "geometry/curves/curve.h"
+#include "geometry/curves/beziercurve.h"
 
 // The cubic Bezier curve
 // P(t) = (1-t)^3 P0 + 3(1-t)^2 t P1 + 3(1-t) t^2 P2 + t^3 P3
 // from the start point pt0 to the end point pt3, with the inner control points
-// pt1 and pt2. Clicked as start, end, first inner, second inner. Its
-// equivalent polyline is cached in eqPoly and found by recursive halving.
-class CubicBezier : public Curve {
+// pt1 and pt2. Clicked as start, end, first inner, second inner.
+class CubicBezier : public BezierCurve {
   public:
     // Stores the given point objects without copying them; the polyline is not
     // computed here.
@@ -18,36 +17,22 @@ class CubicBezier : public Curve {
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
     std::vector<PntPtr> getCtrlPoints() const override;
-    bool isClosed() const override;
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
-    std::vector<PntPtr> getEquivPolyline() override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
-    BoundBox getBoundBox() override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
-    double length() override;
-
-    // Recomputes eqPoly from the current control points.
-    void computeEquivPolyline() override;
-    ChainClosestPoint closestPointSeg(double x, double y);
 
   private:
     // The rubber band while the second inner point is the temporary point.
     std::vector<PntPtr> previewPolyline(const Pnt2D& secondInner) const;
-    // The start point of every straight piece (a new copy each), then pt3 itself.
-    std::vector<PntPtr> flatten(double tol);
-    const std::vector<PntPtr>& cachedPolyline();
 
     PntPtr pt0;
     PntPtr pt1;
     PntPtr pt2;
     PntPtr pt3;
-    std::vector<PntPtr> eqPoly;
 };
 
 #endif

@@ -189,17 +189,6 @@ bool coordsAgree(const Pnt2D& a, const Pnt2D& b)
     return std::abs(a.x - b.x) <= Curve::COORD_TOL && std::abs(a.y - b.y) <= Curve::COORD_TOL;
 }
 
-ClosestPointResult chainStartResult(const std::vector<PntPtr>& chain)
-{
-    return {true, chain.front(), 0.0, 0.0, *chain[1] - *chain[0]};
-}
-
-ClosestPointResult chainEndResult(const std::vector<PntPtr>& chain)
-{
-    const size_t m = chain.size() - 1;
-    return {true, chain[m], 0.0, 1.0, *chain[m] - *chain[m - 1]};
-}
-
 } // namespace
 
 ParamClosestPtResult Curve::ParamCurveClosestPt(const Curve& crv, double x, double y, double tStart)
@@ -341,42 +330,4 @@ ClosestPointResult Curve::closestPointParam(double x, double y, double tStart)
         return {true, start.point, 0.0, tStart, start.tangent};
     }
     return closestPoint(x, y);
-}
-
-ClosestPointResult Curve::newtonFrom(double x, double y, double tStart) const
-{
-    const ParamClosestPtResult newton = ParamCurveClosestPt(*this, x, y, tStart);
-    return {newton.status, newton.point, 0.0, newton.t, newton.tangent};
-}
-
-ClosestPointResult Curve::closestPointNewton(const std::vector<PntPtr>& eqPoly, double x, double y)
-{
-    const ChainClosestPoint onPoly = closestPointSeg(eqPoly, x, y);
-    const double t = onPoly.s / chainLength(eqPoly);
-    ClosestPointResult result;
-    if (-PARAM_TOL < t && t < PARAM_TOL) {
-        result = chainStartResult(eqPoly);
-    } else if (1.0 - PARAM_TOL < t && t < 1.0 + PARAM_TOL) {
-        result = chainEndResult(eqPoly);
-    } else {
-        result = newtonFrom(x, y, t);
-    }
-    result.distance =
-        result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : onPoly.distance;
-    return result;
-}
-
-ClosestPointResult Curve::closestPointParamNewton(const std::vector<PntPtr>& eqPoly, double x,
-                                                  double y, double tStart)
-{
-    ClosestPointResult result;
-    if (tStart < PARAM_TOL) {
-        result = chainStartResult(eqPoly);
-    } else if (tStart > 1.0 - PARAM_TOL) {
-        result = chainEndResult(eqPoly);
-    } else {
-        result = newtonFrom(x, y, tStart);
-    }
-    result.distance = result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : 0.0;
-    return result;
 }

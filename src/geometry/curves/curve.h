@@ -195,19 +195,8 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // curve, null) when 1 - t <= PARAM_TOL, nothing otherwise.
     std::optional<SplitResult> splitAtEnd(double t);
 
-    // Seeded Newton scheme over the curve's equivalent polyline eqPoly (at
-    // least two points): closestPointSeg on eqPoly gives the seed, ends within
-    // PARAM_TOL are taken from eqPoly, and ParamCurveClosestPt refines the rest.
-    ClosestPointResult closestPointNewton(const std::vector<PntPtr>& eqPoly, double x, double y);
-    ClosestPointResult closestPointParamNewton(const std::vector<PntPtr>& eqPoly, double x,
-                                               double y, double tStart);
-
     CurveType type;
     int nPts = 0;
-
-  private:
-    // ParamCurveClosestPt from tStart, with the distance left at 0.
-    ClosestPointResult newtonFrom(double x, double y, double tStart) const;
 };
 
 #endif

@@ -2,7 +2,6 @@
 
 #include "compgeom/compgeom.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,15 +19,11 @@ JoinResult refusal(const char* message)
     return {false, nullptr, message};
 }
 
-double distance(const Pnt2D& p, const Pnt2D& q)
-{
-    return Pnt2D::euclidiandistance(p, q);
-}
-
 } // namespace
 
 QuadBezier::QuadBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2)
-    : Curve(CurveType::QUADBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)), pt2(std::move(pt2))
+    : BezierCurve(CurveType::QUADBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)),
+      pt2(std::move(pt2))
 {
     nPts = this->pt0 ? (this->pt1 ? (this->pt2 ? 3 : 2) : 1) : 0;
 }
@@ -70,11 +65,6 @@ std::vector<PntPtr> QuadBezier::getCtrlPoints() const
     }
 }
 
-bool QuadBezier::isClosed() const
-{
-    return nPts == 3 && *pt0 == *pt2;
-}
-
 PntPtr QuadBezier::evalPoint(double t) const
 {
     const double s = 1.0 - t;
@@ -99,24 +89,6 @@ SplitResult QuadBezier::splitRaw(double t)
             std::make_shared<QuadBezier>(std::make_shared<Pnt2D>(*cut), right1, pt2)};
 }
 
-BezierJointOrder QuadBezier::orderAtJoint(const std::vector<PntPtr>& self,
-                                          const std::vector<PntPtr>& other, const Pnt2D& pt,
-                                          double tol)
-{
-    auto atJoint = [&pt, tol](const PntPtr& p) { return distance(*p, pt) < tol; };
-    const auto reversed = [](std::vector<PntPtr> pts) {
-        std::reverse(pts.begin(), pts.end());
-        return pts;
-    };
-    if (atJoint(self.back()) && atJoint(other.back())) {
-        return {self, reversed(other)};
-    }
-    if (atJoint(self.front())) {
-        return {atJoint(other.front()) ? reversed(other) : other, self};
-    }
-    return {self, other};
-}
-
 JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::QUADBEZIER) {
@@ -125,7 +97,7 @@ JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
     if (isStraight(tol) || other.isStraight(tol)) {
         return refusal(STRAIGHT_MESSAGE);
     }
-    const BezierJointOrder order = orderAtJoint(getCtrlPoints(), other.getCtrlPoints(), pt, tol);
+    const BezierJointOrder order = orderAtJoint(other, pt, tol);
     const Pnt2D& a0 = *order.a[0];
     const Pnt2D& a1 = *order.a[1];
     const Pnt2D& b1 = *order.b[1];
@@ -150,45 +122,11 @@ JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
     return {true, joined, ""};
 }
 
-std::vector<PntPtr> QuadBezier::flatten(double tol)
-{
-    std::vector<PntPtr> pts;
-    genEquivPolyline(*this, pts, tol);
-    pts.push_back(pt2);
-    return pts;
-}
-
-void QuadBezier::computeEquivPolyline()
-{
-    const double polygonLength = distance(*pt0, *pt1) + distance(*pt1, *pt2);
-    eqPoly = flatten(FLATTENING_FACTOR * polygonLength);
-}
-
-const std::vector<PntPtr>& QuadBezier::cachedPolyline()
-{
-    if (eqPoly.empty()) {
-        computeEquivPolyline();
-    }
-    return eqPoly;
-}
-
-std::vector<PntPtr> QuadBezier::getEquivPolyline()
-{
-    if (nPts != 3) {
-        return {};
-    }
-    return cachedPolyline();
-}
-
 std::vector<PntPtr> QuadBezier::previewPolyline(const PntPtr& start, const Pnt2D& middle,
                                                 const PntPtr& end)
 {
-    const double tol = FLATTENING_FACTOR * (distance(*start, middle) + distance(middle, *end));
-    if (distance(middle, *start) <= tol || distance(middle, *end) <= tol) {
-        return {};
-    }
-    auto preview = std::make_shared<QuadBezier>(start, std::make_shared<Pnt2D>(middle), end);
-    return preview->flatten(tol);
+    const PntPtr temporary = std::make_shared<Pnt2D>(middle);
+    return std::make_shared<QuadBezier>(start, temporary, end)->rubberBand(temporary);
 }
 
 std::vector<PntPtr> QuadBezier::getEquivPolylineCollecting(const Pnt2D& pt) const
@@ -202,36 +140,6 @@ std::vector<PntPtr> QuadBezier::getEquivPolylineCollecting(const Pnt2D& pt) cons
     return eqPoly;
 }
 
-ChainClosestPoint QuadBezier::closestPointSeg(double x, double y)
-{
-    return Curve::closestPointSeg(cachedPolyline(), x, y);
-}
-
-ClosestPointResult QuadBezier::closestPoint(double x, double y)
-{
-    if (nPts != 3) {
-        return {};
-    }
-    return closestPointNewton(cachedPolyline(), x, y);
-}
-
-ClosestPointResult QuadBezier::closestPointParam(double x, double y, double tStart)
-{
-    if (nPts != 3) {
-        return {};
-    }
-    return closestPointParamNewton(cachedPolyline(), x, y, tStart);
-}
-
-// An incomplete curve, still under collection, is bounded by the points clicked so far.
-BoundBox QuadBezier::getBoundBox()
-{
-    if (nPts != 3) {
-        return nPts == 0 ? BoundBox{} : chainBoundBox(getCtrlPoints());
-    }
-    return chainBoundBox(cachedPolyline());
-}
-
 PntPtr QuadBezier::getPntInit() const
 {
     return pt0;
@@ -240,12 +148,4 @@ PntPtr QuadBezier::getPntInit() const
 PntPtr QuadBezier::getPntEnd() const
 {
     return pt2;
-}
-
-double QuadBezier::length()
-{
-    if (nPts != 3) {
-        return 0.0;
-    }
-    return chainLength(cachedPolyline());
 }

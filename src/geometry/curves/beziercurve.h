@@ -1,0 +1,62 @@
+#ifndef BEZIERCURVE_H
+#define BEZIERCURVE_H
+
+#include "geometry/curves/curve.h"
+
+// Control points of two Bezier curves that meet at a joint, ordered so that
+// curve A ends at the joint and curve B starts there.
+struct BezierJointOrder {
+    std::vector<PntPtr> a;
+    std::vector<PntPtr> b;
+};
+
+// What the quadratic and the cubic Bezier curve share. A curve is given by its
+// control points in geometric order (getCtrlPoints), from the start point to
+// the end point. Its equivalent polyline is found by recursive halving and
+// cached in eqPoly; the length and the bounding box are those of the polyline,
+// and closest points are seeded on it and refined by Newton iteration.
+class BezierCurve : public Curve {
+  public:
+    // The flattening tolerance is this fraction of the control polygon's length.
+    static constexpr double FLATTENING_FACTOR = 0.001;
+
+    bool isClosed() const override;
+    std::vector<PntPtr> getEquivPolyline() override;
+    ClosestPointResult closestPoint(double x, double y) override;
+    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
+    BoundBox getBoundBox() override;
+    double length() override;
+
+    // Recomputes eqPoly from the current control points.
+    void computeEquivPolyline() override;
+    ChainClosestPoint closestPointSeg(double x, double y);
+
+  protected:
+    using Curve::Curve;
+
+    // This curve as a rubber band whose control point moving still follows the
+    // mouse: the flattened curve, or nothing when that point lies within the
+    // flattening tolerance of another control point.
+    std::vector<PntPtr> rubberBand(const PntPtr& moving);
+
+    // The control points of this curve and of the curve it joins at the joint
+    // pt, as A and B. When this curve starts at the joint, A is the other curve
+    // and B this one; otherwise A is this curve and B the other. When the two
+    // curves' directions disagree there (both end or both start at pt, tested
+    // in that order), the other curve's points are taken reversed. A point is
+    // at the joint when it is closer than tol to pt.
+    BezierJointOrder orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const;
+
+    std::vector<PntPtr> eqPoly;
+
+  private:
+    double flatteningTol() const;
+    // The start point of every straight piece (a new copy each), then the own
+    // end point.
+    std::vector<PntPtr> flatten(double tol);
+    const std::vector<PntPtr>& cachedPolyline();
+    // ParamCurveClosestPt from tStart, with the distance left at 0.
+    ClosestPointResult newtonFrom(double x, double y, double tStart) const;
+};
+
+#endif
