@@ -5,10 +5,6 @@
 
 #include <QCloseEvent>
 
-namespace {
-
-} // namespace
-
 MeshSegmentDialog::MeshSegmentDialog(AppController* controller) : appController(controller)
 {
     setupUi(this);
