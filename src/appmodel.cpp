@@ -181,6 +181,11 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     std::vector<PntPtr>& pts = self.pts;
     std::vector<double>& params = self.params;
     Curve& curve = *segment->getCurve();
+    // On a Bezier curve a place along the polyline is a poor parameter
+    // estimate: refined from such estimates, the two passes through the
+    // crossing of a loop slide together to the loop's top, where the curve
+    // does not cross itself. Take the curve's parameters of the places first.
+    refineParams(curve, pts, params);
 
     // Each crossing is listed once per pass through it: refine the two
     // entries together onto the point where the curve meets itself.

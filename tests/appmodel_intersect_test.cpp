@@ -1,6 +1,7 @@
 #include "appmodel.h"
 
 #include "geometry/curves/circle.h"
+#include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
 #include "support/modelbuilder.h"
 #include "support/recordingmessenger.h"
@@ -67,6 +68,21 @@ TEST(AppModelInsertTest, ACircleStaysOneSegmentWithItsOwnCurve)
     EXPECT_EQ(model.getSegments()[0]->getCurve(), circle);
     EXPECT_NEAR(circle->getPntInit()->x, 2.0, Curve::COORD_TOL);
     EXPECT_NEAR(circle->getPntInit()->y, 0.0, Curve::COORD_TOL);
+}
+
+// The loop of this cubic curve crosses itself at (5, 30 / 7).
+TEST(AppModelInsertTest, ACubicLoopIsCutAtItsCrossing)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    model.insertCurve(collectCurve<CubicBezier>({{0, 0}, {10, 0}, {15, 10}, {-5, 10}}), 0.0);
+
+    const std::vector<SegmentPtr>& pieces = model.getSegments();
+    ASSERT_EQ(pieces.size(), 3u);
+    for (const PntPtr& end : {pieces[0]->getPntEnd(), pieces[1]->getPntInit(),
+                              pieces[1]->getPntEnd(), pieces[2]->getPntInit()}) {
+        EXPECT_NEAR(end->x, 5.0, Curve::COORD_TOL);
+        EXPECT_NEAR(end->y, 30.0 / 7.0, Curve::COORD_TOL);
+    }
 }
 
 TEST(AppModelInsertTest, NewSegmentsAreAppended)
