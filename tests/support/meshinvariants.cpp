@@ -1,5 +1,6 @@
 #include "support/meshinvariants.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<PntPtr> makePoints(std::initializer_list<Pnt2D> coords)
@@ -31,6 +32,20 @@ std::vector<PntPtr> elementPolygon(const std::vector<PntPtr>& points, const Mesh
     return polygon;
 }
 
+// Twice an element's area is below this fraction of its squared longest side
+// only when its corners are collinear up to rounding: rounding errs by about
+// 1e-16 of the squared size, while a real element, however thin, stays far above.
+constexpr double FLATNESS_LIMIT = 1e-10;
+
+bool isFlat(const std::vector<PntPtr>& polygon, double area2)
+{
+    double longestSquare = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        longestSquare = std::max(
+            longestSquare, Pnt2D::sizesquare(*polygon[(i + 1) % polygon.size()] - *polygon[i]));
+    return area2 <= FLATNESS_LIMIT * longestSquare;
+}
+
 } // namespace
 
 ::testing::AssertionResult isValidMesh(const std::vector<PntPtr>& points,
@@ -48,10 +63,14 @@ std::vector<PntPtr> elementPolygon(const std::vector<PntPtr>& points, const Mesh
             if (index < 0 || static_cast<std::size_t>(index) >= points.size())
                 return ::testing::AssertionFailure()
                        << "element " << e << " refers to node " << index << " of " << points.size();
-        const double area2 = signedArea2(elementPolygon(points, element));
+        const std::vector<PntPtr> polygon = elementPolygon(points, element);
+        const double area2 = signedArea2(polygon);
         if (!(area2 > 0.0))
             return ::testing::AssertionFailure() << "element " << e << " is not counter-clockwise"
                                                  << " (twice its area is " << area2 << ")";
+        if (isFlat(polygon, area2))
+            return ::testing::AssertionFailure()
+                   << "element " << e << " is flat (twice its area is " << area2 << ")";
     }
     return ::testing::AssertionSuccess();
 }

@@ -16,7 +16,8 @@ std::vector<PntPtr> makePoints(std::initializer_list<Pnt2D> coords);
 double signedArea2(const std::vector<PntPtr>& polygon);
 
 // Every node is set, every element has three or four indices into the nodes
-// and runs counter-clockwise with a positive area.
+// and runs counter-clockwise with a positive area, not flattened to a line
+// (corners collinear up to rounding).
 ::testing::AssertionResult isValidMesh(const std::vector<PntPtr>& points,
                                        const std::vector<MeshElement>& elements);
 
