@@ -49,7 +49,7 @@ void BM_DelaunayLibraryOnly(benchmark::State& state)
     char area[64];
     const std::to_chars_result written = std::to_chars(
         area, area + sizeof area, edge * edge * std::sqrt(3.0) / 4.0, std::chars_format::fixed);
-    std::string options = "zQa" + std::string(area, written.ptr);
+    std::string options = "zQYa" + std::string(area, written.ptr);
 
     for (auto _ : state) {
         triangulateio in{};

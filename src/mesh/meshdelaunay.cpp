@@ -51,7 +51,11 @@ double longestEdge(const std::vector<PntPtr>& loop)
 // "a" and the area in plain positional notation (the library reads only
 // digits and the point after the switch letter), the shortest text that reads
 // back as the same double, with at least one digit after the point. "z" asks
-// for zero-based indices and "Q" for silence.
+// for zero-based indices and "Q" for silence. "Y" keeps the library from
+// inserting vertices on the edges of the hull: where rounding leaves boundary
+// points a hair inside a straight side, it would split the hull edge there
+// ever closer to them, making flat triangles, and may end the whole process
+// when it runs out of precision.
 std::string switches(double maxArea)
 {
     char digits[512];
@@ -60,7 +64,7 @@ std::string switches(double maxArea)
     std::string area(digits, written.ptr);
     if (area.find('.') == std::string::npos)
         area += ".0";
-    return "zQa" + area;
+    return "zQYa" + area;
 }
 
 // Whether some three of the points are certainly not collinear. The library
