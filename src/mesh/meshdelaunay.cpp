@@ -158,9 +158,12 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
         }
     }
 
-    // The hull triangulation also spans concavities of the boundary: a
-    // triangle of boundary vertices alone is kept only when its centroid is
-    // inside.
+    // The hull triangulation also spans concavities of the boundary, and
+    // boundary points that rounding leaves a hair off a straight side make
+    // flat triangles along it: a triangle of boundary vertices alone is kept
+    // only when its centroid is inside and not within tol of the boundary,
+    // where the centroid of a triangle spanning nearly collinear boundary
+    // points lies.
     std::vector<MeshElement> triangles;
     triangles.reserve(static_cast<std::size_t>(out.io.numberoftriangles));
     for (int t = 0; t < out.io.numberoftriangles; ++t) {
@@ -175,7 +178,7 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
                 (outputVertex(out.io, corner[0]) + outputVertex(out.io, corner[1]) +
                  outputVertex(out.io, corner[2])) /
                 3.0;
-            if (!boundary.isInside(centroid))
+            if (!boundary.isInside(centroid) || boundary.isPicked(centroid, tol))
                 continue;
         }
         triangles.push_back({newIndex[corner[0]], newIndex[corner[1]], newIndex[corner[2]]});

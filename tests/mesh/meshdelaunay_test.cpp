@@ -1,12 +1,14 @@
 #include "mesh/meshdelaunay.h"
 
 #include "compgeom/compgeom.h"
+#include "mesh/meshsegment.h"
 #include "support/meshinvariants.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -45,6 +47,31 @@ void expectBoundaryNodesFirst(const MeshResult& mesh, const std::vector<PntPtr>&
     ASSERT_GE(mesh.points.size(), boundary.size());
     for (std::size_t b = 0; b < boundary.size(); ++b)
         EXPECT_EQ(*mesh.points[b], *boundary[b]) << "boundary point " << b;
+}
+
+// The corners with every side subdivided into `parts` as the subdivision
+// window does; on a slanted side rounding leaves the points a hair off the
+// straight line.
+std::vector<PntPtr> subdividedPolygon(const std::vector<Pnt2D>& corners, int parts, double ratio)
+{
+    std::vector<PntPtr> boundary;
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        boundary.push_back(std::make_shared<Pnt2D>(corners[c]));
+        for (const PntPtr& p : MeshSegment::generateLineSdvPnts(
+                 corners[c], corners[(c + 1) % corners.size()], parts, ratio))
+            boundary.push_back(p);
+    }
+    return boundary;
+}
+
+std::vector<Pnt2D> rotated(const std::vector<Pnt2D>& corners, double degrees)
+{
+    const double c = std::cos(degrees * M_PI / 180.0);
+    const double s = std::sin(degrees * M_PI / 180.0);
+    std::vector<Pnt2D> turned;
+    for (const Pnt2D& p : corners)
+        turned.emplace_back(c * p.x - s * p.y, s * p.x + c * p.y);
+    return turned;
 }
 
 const std::vector<Pnt2D> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
@@ -181,4 +208,34 @@ TEST(MeshDelaunay, PickLoopFindsPointsNearAnyEdgeOfTheClosedLoop)
     for (const auto& c : cases)
         EXPECT_EQ(MeshDelaunay::pickLoop(square, c.point, 0.1), c.picked)
             << "(" << c.point.x << ", " << c.point.y << ")";
+}
+
+// Nearly collinear boundary points along slanted sides once made the library
+// split hull edges until it ran out of precision and ended the process, or
+// left flat triangles along the sides.
+TEST(MeshDelaunay, SlantedSubdividedSidesGiveNoFlatTriangles)
+{
+    const std::vector<Pnt2D> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const struct {
+        std::string name;
+        std::vector<Pnt2D> corners;
+        int parts;
+        double ratio;
+    } cases[] = {
+        {"square turned by 30 degrees, 3 parts", rotated(square, 30.0), 3, 1.0},
+        {"square turned by 30 degrees, 7 parts", rotated(square, 30.0), 7, 1.0},
+        {"square turned by 17 degrees, 10 parts", rotated(square, 17.0), 10, 1.0},
+        {"square turned by 45 degrees, graded", rotated(square, 45.0), 7, 10.0},
+        {"triangle", {{0, 0}, {3, 0.3}, {1.2, 2.1}}, 7, 1.0},
+        {"L-shape turned by 17 degrees", rotated(lShape, 17.0), 5, 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto boundary = subdividedPolygon(c.corners, c.parts, c.ratio);
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+
+        ASSERT_TRUE(mesh.status);
+        expectBoundaryNodesFirst(mesh, boundary);
+        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    }
 }
