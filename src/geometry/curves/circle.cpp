@@ -4,11 +4,6 @@
 
 namespace {
 
-double angleAround(const Pnt2D& center, const Pnt2D& p)
-{
-    return Curve::normalizedAngle(p.x - center.x, p.y - center.y);
-}
-
 // One full turn from angInit, beginning and ending at the point object start.
 std::vector<PntPtr> fullTurnPolyline(const Pnt2D& center, double radius, double angInit,
                                      const PntPtr& start)
@@ -21,7 +16,7 @@ std::vector<PntPtr> fullTurnPolyline(const Pnt2D& center, double radius, double 
 Circle::Circle(PntPtr center, PntPtr circ1)
     : Curve(CurveType::CIRCLE), center(std::move(center)), circ1(std::move(circ1))
 {
-    nPts = this->center ? (this->circ1 ? 2 : 1) : 0;
+    nPts = countGiven({this->center, this->circ1});
     if (nPts < 2) {
         return;
     }
@@ -140,8 +135,7 @@ bool Circle::isClosed() const
 PntPtr Circle::evalPoint(double t) const
 {
     const double ang = ang1 + 2.0 * M_PI * t;
-    return std::make_shared<Pnt2D>(center->x + radius * std::cos(ang),
-                                   center->y + radius * std::sin(ang));
+    return std::make_shared<Pnt2D>(CircleArc::pointAtAngle(*center, radius, ang));
 }
 
 PointTangent Circle::evalPointTangent(double t) const

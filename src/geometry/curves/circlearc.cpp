@@ -13,11 +13,6 @@ const char* const CENTERS_MESSAGE =
 const char* const RADIUS_MESSAGE =
     "Cannot join segments:\n The two circle arcs must have the same radius.";
 
-double angleAround(const Pnt2D& center, const Pnt2D& p)
-{
-    return Curve::normalizedAngle(p.x - center.x, p.y - center.y);
-}
-
 // Quadrants I to IV of an angle in [0, 2*pi), numbered 0 to 3.
 int quadrant(double ang)
 {
@@ -53,11 +48,6 @@ void extendOnEntering(int q, const Pnt2D& center, double radius, BoundBox& box)
     }
 }
 
-JoinResult refusal(const char* message)
-{
-    return {false, nullptr, message};
-}
-
 } // namespace
 
 CircleArc::CircleArc(PntPtr center, PntPtr circ1, PntPtr circ2)
@@ -83,6 +73,11 @@ CircleArc::CircleArc(PntPtr center, PntPtr circ1, PntPtr circ2)
     nPts = 3;
 }
 
+Pnt2D CircleArc::pointAtAngle(const Pnt2D& center, double radius, double ang)
+{
+    return Pnt2D(center.x + radius * std::cos(ang), center.y + radius * std::sin(ang));
+}
+
 std::vector<PntPtr> CircleArc::genArcPolyline(const Pnt2D& center, double radius, double angInit,
                                               double sweep, const PntPtr& first, const PntPtr& last)
 {
@@ -91,8 +86,7 @@ std::vector<PntPtr> CircleArc::genArcPolyline(const Pnt2D& center, double radius
     double ang = angInit;
     for (int k = 1; k < nChords; ++k) {
         ang += deltaAng;
-        pts.push_back(std::make_shared<Pnt2D>(center.x + radius * std::cos(ang),
-                                              center.y + radius * std::sin(ang)));
+        pts.push_back(std::make_shared<Pnt2D>(pointAtAngle(center, radius, ang)));
     }
     pts.push_back(last);
     return pts;
@@ -255,8 +249,7 @@ PntPtr CircleArc::evalPoint(double t) const
         return std::make_shared<Pnt2D>(*circ2);
     }
     const double ang = ang1 + t * sweep();
-    return std::make_shared<Pnt2D>(center->x + radius * std::cos(ang),
-                                   center->y + radius * std::sin(ang));
+    return std::make_shared<Pnt2D>(pointAtAngle(*center, radius, ang));
 }
 
 PointTangent CircleArc::evalPointTangent(double t) const
@@ -286,7 +279,7 @@ SplitResult CircleArc::splitRaw(double t)
 JoinResult CircleArc::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::CIRCLEARC) {
-        return refusal(NOT_AN_ARC_MESSAGE);
+        return {false, nullptr, NOT_AN_ARC_MESSAGE};
     }
     auto atJoint = [&pt, tol](const PntPtr& p) { return Pnt2D::euclidiandistance(*p, pt) < tol; };
     CircleArc& otherArc = static_cast<CircleArc&>(other);
@@ -295,14 +288,14 @@ JoinResult CircleArc::join(Curve& other, const Pnt2D& pt, double tol)
     const CircleArc& arc2 = thisStartsThere ? *this : otherArc;
 
     if (Pnt2D::euclidiandistance(*arc1.center, *arc2.center) > tol) {
-        return refusal(CENTERS_MESSAGE);
+        return {false, nullptr, CENTERS_MESSAGE};
     }
     const PntPtr start = arc1.circ1;
     const PntPtr end = arc2.circ2;
     const double r1 = Pnt2D::euclidiandistance(*start, *arc1.center);
     const double r2 = Pnt2D::euclidiandistance(*end, *arc2.center);
     if (std::abs(r1 - r2) > tol) {
-        return refusal(RADIUS_MESSAGE);
+        return {false, nullptr, RADIUS_MESSAGE};
     }
 
     std::shared_ptr<Curve> joined;

@@ -19,6 +19,9 @@ class CircleArc : public Curve {
     // positive distance from the centre is then moved in place onto the circle.
     explicit CircleArc(PntPtr center = nullptr, PntPtr circ1 = nullptr, PntPtr circ2 = nullptr);
 
+    // The point of the circle around center with the given radius at angle ang.
+    static Pnt2D pointAtAngle(const Pnt2D& center, double radius, double ang);
+
     // Steps around center from angInit by deltaAng: first, then a new point per
     // step, then last; the number of chords is the integer part of
     // sweep / deltaAng, and at least 1.

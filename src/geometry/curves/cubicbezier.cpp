@@ -12,23 +12,13 @@ const char* const STRAIGHT_MESSAGE =
 const char* const INCOMPATIBLE_MESSAGE =
     "Cannot join segments:\n Incompatible control points of cubic Bezier curves.";
 
-JoinResult refusal(const char* message)
-{
-    return {false, nullptr, message};
-}
-
 } // namespace
 
 CubicBezier::CubicBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2, PntPtr pt3)
     : BezierCurve(CurveType::CUBICBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)),
       pt2(std::move(pt2)), pt3(std::move(pt3))
 {
-    for (const PntPtr& p : {this->pt0, this->pt1, this->pt2, this->pt3}) {
-        if (!p) {
-            break;
-        }
-        ++nPts;
-    }
+    nPts = countGiven({this->pt0, this->pt1, this->pt2, this->pt3});
 }
 
 void CubicBezier::addCtrlPoint(double x, double y)
@@ -108,10 +98,10 @@ SplitResult CubicBezier::splitRaw(double t)
 JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::CUBICBEZIER) {
-        return refusal(WRONG_KIND_MESSAGE);
+        return {false, nullptr, WRONG_KIND_MESSAGE};
     }
     if (isStraight(tol) || other.isStraight(tol)) {
-        return refusal(STRAIGHT_MESSAGE);
+        return {false, nullptr, STRAIGHT_MESSAGE};
     }
     const BezierJointOrder order = orderAtJoint(other, pt, tol);
     const Pnt2D& a0 = *order.a[0];
@@ -125,7 +115,7 @@ JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
     // points around it must be apart for the joint to divide them.
     const double innerGap = Pnt2D::euclidiandistance(a2, b1);
     if (!CompGeom::pickLine(a2, b1, pt, tol) || innerGap == 0.0) {
-        return refusal(INCOMPATIBLE_MESSAGE);
+        return {false, nullptr, INCOMPATIBLE_MESSAGE};
     }
     // Undo de Casteljau's construction: the joint divides the segment from
     // A's second inner point to B's first at the parameter of the split.

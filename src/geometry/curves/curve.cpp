@@ -89,6 +89,26 @@ bool Curve::isStraight(double tol) const
     return true;
 }
 
+SplitResult Curve::split(double t)
+{
+    SplitResult pieces = splitRaw(t);
+    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
+        if (piece) {
+            piece->computeEquivPolyline();
+        }
+    }
+    return pieces;
+}
+
+ClosestPointResult Curve::closestPointParam(double x, double y, double tStart)
+{
+    const PointTangent start = evalPointTangent(tStart);
+    if (std::abs(start.point->x - x) < COORD_TOL && std::abs(start.point->y - y) < COORD_TOL) {
+        return {true, start.point, 0.0, tStart, start.tangent};
+    }
+    return closestPoint(x, y);
+}
+
 double Curve::getXinit() const
 {
     return getPntInit()->x;
@@ -107,17 +127,6 @@ double Curve::getXend() const
 double Curve::getYend() const
 {
     return getPntEnd()->y;
-}
-
-SplitResult Curve::split(double t)
-{
-    SplitResult pieces = splitRaw(t);
-    for (const CurvePtr& piece : {pieces.left, pieces.right}) {
-        if (piece) {
-            piece->computeEquivPolyline();
-        }
-    }
-    return pieces;
 }
 
 void Curve::computeEquivPolyline() {}
@@ -304,12 +313,29 @@ double Curve::normalizedAngle(double dx, double dy)
     return angle;
 }
 
+double Curve::angleAround(const Pnt2D& center, const Pnt2D& p)
+{
+    return normalizedAngle(p.x - center.x, p.y - center.y);
+}
+
 double Curve::ccwSweep(double a1, double a2)
 {
     if (a1 > a2) {
         return 2.0 * M_PI + (a2 - a1);
     }
     return a2 - a1;
+}
+
+int Curve::countGiven(std::initializer_list<PntPtr> pts)
+{
+    int count = 0;
+    for (const PntPtr& p : pts) {
+        if (!p) {
+            break;
+        }
+        ++count;
+    }
+    return count;
 }
 
 std::optional<SplitResult> Curve::splitAtEnd(double t)
@@ -321,13 +347,4 @@ std::optional<SplitResult> Curve::splitAtEnd(double t)
         return SplitResult{shared_from_this(), nullptr};
     }
     return std::nullopt;
-}
-
-ClosestPointResult Curve::closestPointParam(double x, double y, double tStart)
-{
-    const PointTangent start = evalPointTangent(tStart);
-    if (std::abs(start.point->x - x) < COORD_TOL && std::abs(start.point->y - y) < COORD_TOL) {
-        return {true, start.point, 0.0, tStart, start.tangent};
-    }
-    return closestPoint(x, y);
 }

@@ -4,6 +4,7 @@
 #include "compgeom/pnt2d.h"
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,11 +186,17 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // atan2 of (dx, dy) taken into [0, 2*pi), with angles within PARAM_TOL of 0 set to 0.
     static double normalizedAngle(double dx, double dy);
 
+    // The normalized angle of the direction from center to p.
+    static double angleAround(const Pnt2D& center, const Pnt2D& p);
+
     // Counter-clockwise sweep from angle a1 to angle a2, in [0, 2*pi).
     static double ccwSweep(double a1, double a2);
 
   protected:
     explicit Curve(CurveType type) : type(type) {}
+
+    // The number of points handed to a constructor: those before the first null.
+    static int countGiven(std::initializer_list<PntPtr> pts);
 
     // End rule of splitting: (null, this curve) when t <= PARAM_TOL, (this
     // curve, null) when 1 - t <= PARAM_TOL, nothing otherwise.

@@ -8,7 +8,7 @@
 Line::Line(PntPtr pt0, PntPtr pt1)
     : Curve(CurveType::LINE), pt0(std::move(pt0)), pt1(std::move(pt1))
 {
-    nPts = this->pt0 ? (this->pt1 ? 2 : 1) : 0;
+    nPts = countGiven({this->pt0, this->pt1});
 }
 
 void Line::addCtrlPoint(double x, double y)

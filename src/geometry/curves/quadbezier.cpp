@@ -14,18 +14,13 @@ const char* const STRAIGHT_MESSAGE =
 const char* const INCOMPATIBLE_MESSAGE =
     "Cannot join segments:\n Incompatible control points of quadratic Bezier curves.";
 
-JoinResult refusal(const char* message)
-{
-    return {false, nullptr, message};
-}
-
 } // namespace
 
 QuadBezier::QuadBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2)
     : BezierCurve(CurveType::QUADBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)),
       pt2(std::move(pt2))
 {
-    nPts = this->pt0 ? (this->pt1 ? (this->pt2 ? 3 : 2) : 1) : 0;
+    nPts = countGiven({this->pt0, this->pt1, this->pt2});
 }
 
 void QuadBezier::addCtrlPoint(double x, double y)
@@ -92,10 +87,10 @@ SplitResult QuadBezier::splitRaw(double t)
 JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
 {
     if (other.getType() != CurveType::QUADBEZIER) {
-        return refusal(WRONG_KIND_MESSAGE);
+        return {false, nullptr, WRONG_KIND_MESSAGE};
     }
     if (isStraight(tol) || other.isStraight(tol)) {
-        return refusal(STRAIGHT_MESSAGE);
+        return {false, nullptr, STRAIGHT_MESSAGE};
     }
     const BezierJointOrder order = orderAtJoint(other, pt, tol);
     const Pnt2D& a0 = *order.a[0];
@@ -105,7 +100,7 @@ JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
 
     // Both curves must share their tangent at the joint.
     if (!CompGeom::pickLine(a1, b1, pt, tol)) {
-        return refusal(INCOMPATIBLE_MESSAGE);
+        return {false, nullptr, INCOMPATIBLE_MESSAGE};
     }
     // The new middle point is where A's start tangent line meets B's end
     // tangent line; parallel tangent lines do not meet.
@@ -113,7 +108,7 @@ JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
     const double area2 = Pnt2D::area2d(a0, a1, b2);
     if (std::abs(area1) < CompGeom::ABSTOL || std::abs(area2) < CompGeom::ABSTOL ||
         area1 == area2) {
-        return refusal(INCOMPATIBLE_MESSAGE);
+        return {false, nullptr, INCOMPATIBLE_MESSAGE};
     }
     const double s = area2 / (area2 - area1);
     const PntPtr middle = std::make_shared<Pnt2D>(b2 + (b1 - b2) * s);
