@@ -1,5 +1,6 @@
 #include "geometry/curves/circle.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/circlearc.h"
 #include "geometry/curves/line.h"
 
@@ -13,17 +14,6 @@
 namespace {
 
 constexpr double EPS = 1e-12;
-
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
-
-void expectNear(const Pnt2D& actual, const Pnt2D& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, EPS);
-    EXPECT_NEAR(actual.y, expected.y, EPS);
-}
 
 // Every entry but the repeated first one lies on the circle, one step of
 // pi/32 further counter-clockwise than the one before.

@@ -1,5 +1,6 @@
 #include "geometry/curves/circlearc.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/line.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@ constexpr double EPS = 1e-12;
 constexpr double DIST_TOL = 0.001;
 const double H = std::sqrt(2.0) / 2;
 
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
-
 Pnt2D onUnitCircle(double ang)
 {
     return Pnt2D(std::cos(ang), std::sin(ang));
@@ -32,12 +28,6 @@ std::shared_ptr<CircleArc> unitArc(double a1, double a2)
     const Pnt2D p1 = onUnitCircle(a1);
     const Pnt2D p2 = onUnitCircle(a2);
     return std::make_shared<CircleArc>(pnt(0, 0), pnt(p1.x, p1.y), pnt(p2.x, p2.y));
-}
-
-void expectNear(const Pnt2D& actual, const Pnt2D& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, EPS);
-    EXPECT_NEAR(actual.y, expected.y, EPS);
 }
 
 void expectBox(const BoundBox& box, double xmin, double xmax, double ymin, double ymax)

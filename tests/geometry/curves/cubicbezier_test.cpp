@@ -1,5 +1,6 @@
 #include "geometry/curves/cubicbezier.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/quadbezier.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr double EPS = 1e-9;
-
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
 
 std::shared_ptr<CubicBezier> cubic(const Pnt2D& p0, const Pnt2D& p1, const Pnt2D& p2,
                                    const Pnt2D& p3)
@@ -34,30 +30,6 @@ std::shared_ptr<CubicBezier> bridge()
     crv->addCtrlPoint(0, 3);
     crv->addCtrlPoint(3, 3);
     return crv;
-}
-
-std::vector<Pnt2D> coords(const std::vector<PntPtr>& pts)
-{
-    std::vector<Pnt2D> values;
-    for (const PntPtr& p : pts) {
-        values.push_back(*p);
-    }
-    return values;
-}
-
-void expectNear(const Pnt2D& actual, const Pnt2D& expected, double eps = EPS)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-}
-
-void expectCtrlPoints(Curve& crv, const std::vector<Pnt2D>& expected)
-{
-    const std::vector<PntPtr> ctrl = crv.getCtrlPoints();
-    ASSERT_EQ(ctrl.size(), expected.size());
-    for (size_t i = 0; i < ctrl.size(); ++i) {
-        expectNear(*ctrl[i], expected[i]);
-    }
 }
 
 TEST(CubicBezierTest, CollectsEndsFirstThenTheInnerPoints)
@@ -109,13 +81,13 @@ TEST(CubicBezierTest, EvaluatesPointAndTangent)
 {
     auto crv = bridge();
     const PointTangent mid = crv->evalPointTangent(0.5);
-    expectNear(*mid.point, Pnt2D(1.5, 2.25));
-    expectNear(mid.tangent, Pnt2D(4.5, 0));
-    expectNear(crv->evalPointTangent(0.0).tangent, Pnt2D(0, 9));
-    expectNear(crv->evalPointTangent(1.0).tangent, Pnt2D(0, -9));
-    expectNear(*crv->evalPoint(1.0), Pnt2D(3, 0));
+    expectNear(*mid.point, Pnt2D(1.5, 2.25), EPS);
+    expectNear(mid.tangent, Pnt2D(4.5, 0), EPS);
+    expectNear(crv->evalPointTangent(0.0).tangent, Pnt2D(0, 9), EPS);
+    expectNear(crv->evalPointTangent(1.0).tangent, Pnt2D(0, -9), EPS);
+    expectNear(*crv->evalPoint(1.0), Pnt2D(3, 0), EPS);
     // Outside [0, 1] the polynomial is extrapolated: 8 P0 - 12 P1 + 6 P2 - P3.
-    expectNear(*crv->evalPoint(-1.0), Pnt2D(15, -18));
+    expectNear(*crv->evalPoint(-1.0), Pnt2D(15, -18), EPS);
 }
 
 TEST(CubicBezierTest, FlattensByRecursiveHalving)
@@ -195,15 +167,15 @@ TEST(CubicBezierTest, SplitsByDeCasteljau)
     auto crv = bridge();
     const SplitResult halves = crv->splitRaw(0.5);
     ASSERT_TRUE(halves.left && halves.right);
-    expectCtrlPoints(*halves.left, {{0, 0}, {0, 1.5}, {0.75, 2.25}, {1.5, 2.25}});
-    expectCtrlPoints(*halves.right, {{1.5, 2.25}, {2.25, 2.25}, {3, 1.5}, {3, 0}});
+    expectCtrlPoints(*halves.left, {{0, 0}, {0, 1.5}, {0.75, 2.25}, {1.5, 2.25}}, EPS);
+    expectCtrlPoints(*halves.right, {{1.5, 2.25}, {2.25, 2.25}, {3, 1.5}, {3, 0}}, EPS);
     EXPECT_EQ(halves.left->getPntInit(), crv->getPntInit());
     EXPECT_EQ(halves.right->getPntEnd(), crv->getPntEnd());
     EXPECT_NE(halves.left->getPntEnd(), halves.right->getPntInit());
 
     const SplitResult pieces = crv->split(0.3);
     ASSERT_TRUE(pieces.left && pieces.right);
-    expectNear(*pieces.right->getPntInit(), *crv->evalPoint(0.3));
+    expectNear(*pieces.right->getPntInit(), *crv->evalPoint(0.3), EPS);
     EXPECT_EQ(pieces.right->getEquivPolyline().back(), crv->getPntEnd());
 }
 
@@ -243,7 +215,7 @@ TEST(CubicBezierTest, JoinsSplitPiecesBackInEveryOrientation)
         if (c.resultReversed) {
             expected = {expected.rbegin(), expected.rend()};
         }
-        expectCtrlPoints(*joined.curve, expected);
+        expectCtrlPoints(*joined.curve, expected, EPS);
         EXPECT_EQ(joined.curve->getEquivPolyline().size(), 27u);
     }
 }

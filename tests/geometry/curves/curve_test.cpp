@@ -1,5 +1,6 @@
 #include "geometry/curves/curve.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/line.h"
 #include "geometry/curves/polyline.h"
 
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
-
-CurvePtr line(double x0, double y0, double x1, double y1)
-{
-    return std::make_shared<Line>(pnt(x0, y0), pnt(x1, y1));
-}
-
-void expectNear(const Pnt2D& actual, double x, double y, double tol = 1e-12)
-{
-    EXPECT_NEAR(actual.x, x, tol);
-    EXPECT_NEAR(actual.y, y, tol);
-}
 
 TEST(CurveTest, KindNamesInOrder)
 {
@@ -80,17 +65,17 @@ TEST(CurveTest, ClosestPointSegOnChain)
     EXPECT_EQ(tie.seg, 0);
     EXPECT_DOUBLE_EQ(tie.distance, 1.0);
     EXPECT_DOUBLE_EQ(tie.s, 1.0);
-    expectNear(*tie.point, 1, 0);
+    expectNear(*tie.point, Pnt2D(1, 0));
 
     const ChainClosestPoint later = Curve::closestPointSeg(chain, 3, 1);
     EXPECT_EQ(later.seg, 1);
     EXPECT_DOUBLE_EQ(later.s, 3.0);
-    expectNear(*later.point, 2, 1);
+    expectNear(*later.point, Pnt2D(2, 1));
 
     // At a vertex the result is a new point, not the chain's own.
     const ChainClosestPoint atStart = Curve::closestPointSeg(chain, -1, 0);
     EXPECT_NE(atStart.point, chain[0]);
-    expectNear(*atStart.point, 0, 0);
+    expectNear(*atStart.point, Pnt2D(0, 0));
     EXPECT_EQ(atStart.s, 0.0);
 }
 
@@ -101,8 +86,8 @@ TEST(CurveTest, GenEquivPolylineHalvesUntilStraight)
     Curve::genEquivPolyline(tent, pts, 0.1);
 
     ASSERT_EQ(pts.size(), 3u);
-    expectNear(*pts[1], 0, 0);
-    expectNear(*pts[2], 1, 1);
+    expectNear(*pts[1], Pnt2D(0, 0));
+    expectNear(*pts[2], Pnt2D(1, 1));
     // The start points are copies, not the curve's own points.
     EXPECT_NE(pts[1], tent.getPntInit());
 }
@@ -113,8 +98,8 @@ TEST(CurveTest, ParamCurveClosestPtConvergesOnLine)
     const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 1.5, 1, 0.2);
     EXPECT_TRUE(r.status);
     EXPECT_DOUBLE_EQ(r.t, 0.75);
-    expectNear(*r.point, 1.5, 0);
-    expectNear(r.tangent, 2, 0);
+    expectNear(*r.point, Pnt2D(1.5, 0));
+    expectNear(r.tangent, Pnt2D(2, 0));
 }
 
 TEST(CurveTest, ParamCurveClosestPtFailsOnZeroTangent)
@@ -123,7 +108,7 @@ TEST(CurveTest, ParamCurveClosestPtFailsOnZeroTangent)
     const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 3, 3, 0.3);
     EXPECT_FALSE(r.status);
     EXPECT_EQ(r.t, 0.3);
-    expectNear(r.tangent, 0, 0);
+    expectNear(r.tangent, Pnt2D(0, 0));
 }
 
 // From t = 0.5 every shortened step, forward and reversed, leaves [0, 1]:
@@ -134,7 +119,7 @@ TEST(CurveTest, ParamCurveClosestPtGivesUpWhenNoStepStaysInRange)
     const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 1e6, 0, 0.5);
     EXPECT_FALSE(r.status);
     EXPECT_EQ(r.t, 0.5);
-    expectNear(*r.point, 0.5, 0);
+    expectNear(*r.point, Pnt2D(0.5, 0));
 }
 
 TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
@@ -146,7 +131,7 @@ TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
     EXPECT_TRUE(r.status);
     EXPECT_EQ(r.tA, 0.5 + 1e-6);
     EXPECT_EQ(r.tB, 0.5 - 1e-6);
-    expectNear(*r.point, 1 + 2e-6, 1 + 2e-6);
+    expectNear(*r.point, Pnt2D(1 + 2e-6, 1 + 2e-6));
 }
 
 // The gap halves until both points lie within COORD_TOL of their midpoint;
@@ -159,7 +144,7 @@ TEST(CurveTest, ParamCurvesIntersectionRunsToIterationCap)
     const CurvesIntersectionResult r = Curve::paramCurvesIntersection(*a, *b, 0.4, 0.6);
     const double shift = 0.4 / 65536.0;
     EXPECT_TRUE(r.status);
-    expectNear(*r.point, 1 - shift, 1 - shift);
+    expectNear(*r.point, Pnt2D(1 - shift, 1 - shift));
     EXPECT_NEAR(r.tA, 0.5 - shift / 2, 1e-12);
     EXPECT_NEAR(r.tB, 0.5 + shift / 2, 1e-12);
 }

@@ -1,5 +1,6 @@
 #include "geometry/curves/line.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/circle.h"
 #include "geometry/curves/circlearc.h"
 #include "geometry/curves/cubicbezier.h"
@@ -13,34 +14,6 @@
 #include <vector>
 
 namespace {
-
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
-
-std::shared_ptr<Line> line(double x0, double y0, double x1, double y1)
-{
-    return std::make_shared<Line>(pnt(x0, y0), pnt(x1, y1));
-}
-
-std::shared_ptr<Polyline> polyline(const std::vector<Pnt2D>& vertices)
-{
-    std::vector<PntPtr> pts;
-    for (const Pnt2D& v : vertices) {
-        pts.push_back(std::make_shared<Pnt2D>(v));
-    }
-    return std::make_shared<Polyline>(pts);
-}
-
-std::vector<Pnt2D> coords(const std::vector<PntPtr>& pts)
-{
-    std::vector<Pnt2D> values;
-    for (const PntPtr& p : pts) {
-        values.push_back(*p);
-    }
-    return values;
-}
 
 TEST(LineTest, CollectsTwoClicks)
 {

@@ -1,5 +1,6 @@
 #include "geometry/curves/polyline.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/circle.h"
 #include "geometry/curves/circlearc.h"
 #include "geometry/curves/cubicbezier.h"
@@ -13,35 +14,6 @@
 #include <vector>
 
 namespace {
-
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
-
-std::shared_ptr<Polyline> polyline(const std::vector<Pnt2D>& vertices)
-{
-    std::vector<PntPtr> pts;
-    for (const Pnt2D& v : vertices) {
-        pts.push_back(std::make_shared<Pnt2D>(v));
-    }
-    return std::make_shared<Polyline>(pts);
-}
-
-std::vector<Pnt2D> coords(const std::vector<PntPtr>& pts)
-{
-    std::vector<Pnt2D> values;
-    for (const PntPtr& p : pts) {
-        values.push_back(*p);
-    }
-    return values;
-}
-
-void expectNear(const Pnt2D& actual, const Pnt2D& expected)
-{
-    EXPECT_NEAR(actual.x, expected.x, 1e-12);
-    EXPECT_NEAR(actual.y, expected.y, 1e-12);
-}
 
 // (0, 0), (1, 0), (1, 3): length 4, with the inner vertex at t = 0.25.
 class PolylineHookTest : public ::testing::Test {

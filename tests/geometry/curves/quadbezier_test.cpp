@@ -1,5 +1,6 @@
 #include "geometry/curves/quadbezier.h"
 
+#include "curvetesthelpers.h"
 #include "geometry/curves/line.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr double EPS = 1e-9;
-
-PntPtr pnt(double x, double y)
-{
-    return std::make_shared<Pnt2D>(x, y);
-}
 
 std::shared_ptr<QuadBezier> quad(const Pnt2D& p0, const Pnt2D& p1, const Pnt2D& p2)
 {
@@ -31,30 +27,6 @@ std::shared_ptr<QuadBezier> arch()
     crv->addCtrlPoint(2, 0);
     crv->addCtrlPoint(1, 2);
     return crv;
-}
-
-std::vector<Pnt2D> coords(const std::vector<PntPtr>& pts)
-{
-    std::vector<Pnt2D> values;
-    for (const PntPtr& p : pts) {
-        values.push_back(*p);
-    }
-    return values;
-}
-
-void expectNear(const Pnt2D& actual, const Pnt2D& expected, double eps = EPS)
-{
-    EXPECT_NEAR(actual.x, expected.x, eps);
-    EXPECT_NEAR(actual.y, expected.y, eps);
-}
-
-void expectCtrlPoints(Curve& crv, const std::vector<Pnt2D>& expected)
-{
-    const std::vector<PntPtr> ctrl = crv.getCtrlPoints();
-    ASSERT_EQ(ctrl.size(), expected.size());
-    for (size_t i = 0; i < ctrl.size(); ++i) {
-        expectNear(*ctrl[i], expected[i]);
-    }
 }
 
 TEST(QuadBezierTest, CollectsEndsFirstThenTheMiddlePoint)
@@ -99,13 +71,13 @@ TEST(QuadBezierTest, EvaluatesPointAndTangent)
 {
     auto crv = arch();
     const PointTangent mid = crv->evalPointTangent(0.5);
-    expectNear(*mid.point, Pnt2D(1, 1));
-    expectNear(mid.tangent, Pnt2D(2, 0));
-    expectNear(*crv->evalPoint(0.0), Pnt2D(0, 0));
-    expectNear(*crv->evalPoint(1.0), Pnt2D(2, 0));
-    expectNear(crv->evalPointTangent(0.0).tangent, Pnt2D(2, 4));
+    expectNear(*mid.point, Pnt2D(1, 1), EPS);
+    expectNear(mid.tangent, Pnt2D(2, 0), EPS);
+    expectNear(*crv->evalPoint(0.0), Pnt2D(0, 0), EPS);
+    expectNear(*crv->evalPoint(1.0), Pnt2D(2, 0), EPS);
+    expectNear(crv->evalPointTangent(0.0).tangent, Pnt2D(2, 4), EPS);
     // Outside [0, 1] the polynomial is extrapolated.
-    expectNear(*crv->evalPoint(-1.0), Pnt2D(-2, -8));
+    expectNear(*crv->evalPoint(-1.0), Pnt2D(-2, -8), EPS);
 }
 
 TEST(QuadBezierTest, FlattensByRecursiveHalving)
@@ -203,15 +175,15 @@ TEST(QuadBezierTest, SplitsByDeCasteljau)
     auto crv = arch();
     const SplitResult halves = crv->splitRaw(0.5);
     ASSERT_TRUE(halves.left && halves.right);
-    expectCtrlPoints(*halves.left, {{0, 0}, {0.5, 1}, {1, 1}});
-    expectCtrlPoints(*halves.right, {{1, 1}, {1.5, 1}, {2, 0}});
+    expectCtrlPoints(*halves.left, {{0, 0}, {0.5, 1}, {1, 1}}, EPS);
+    expectCtrlPoints(*halves.right, {{1, 1}, {1.5, 1}, {2, 0}}, EPS);
     EXPECT_EQ(halves.left->getPntInit(), crv->getPntInit());
     EXPECT_EQ(halves.right->getPntEnd(), crv->getPntEnd());
     EXPECT_NE(halves.left->getPntEnd(), halves.right->getPntInit());
 
     const SplitResult pieces = crv->split(0.3);
     ASSERT_TRUE(pieces.left && pieces.right);
-    expectNear(*pieces.left->getPntEnd(), *crv->evalPoint(0.3));
+    expectNear(*pieces.left->getPntEnd(), *crv->evalPoint(0.3), EPS);
     EXPECT_EQ(pieces.left->getEquivPolyline().back(), pieces.left->getPntEnd());
 }
 
@@ -251,7 +223,7 @@ TEST(QuadBezierTest, JoinsSplitPiecesBackInEveryOrientation)
         if (c.resultReversed) {
             std::swap(expected[0], expected[2]);
         }
-        expectCtrlPoints(*joined.curve, expected);
+        expectCtrlPoints(*joined.curve, expected, EPS);
         EXPECT_EQ(joined.curve->getEquivPolyline().size(), 23u);
     }
 }
