@@ -31,15 +31,24 @@ double snapParamToEnds(double t)
     return t;
 }
 
-// Moves the first and then the last point of `poly` onto the polyline
-// `target` (a snapshot of its points) when it lies within tol of it.
-void snapEndsOnto(const std::vector<PntPtr>& poly, const std::vector<PntPtr>& target, double tol)
+// Moves the first and then the last point of the segment's polyline onto the
+// polyline `target` (a snapshot of its points) when it lies within tol of it.
+// The curve's own end point moves with it: for most kinds it is that very
+// polyline entry, but a Bezier curve's polyline starts with a copy, which
+// would otherwise leave the curve short of the point its polyline shows.
+void snapEndsOnto(const Segment& segment, const std::vector<PntPtr>& target, double tol)
 {
     const auto targetCurve = std::make_shared<Polyline>(target);
-    for (const PntPtr& end : {poly.front(), poly.back()}) {
-        const ClosestPointResult found = targetCurve->closestPoint(end->x, end->y);
-        if (found.status && found.distance <= tol)
-            end->setCoords(found.point->x, found.point->y);
+    const std::vector<PntPtr>& poly = segment.getPolylinePts();
+    const Curve& curve = *segment.getCurve();
+    const std::pair<PntPtr, PntPtr> ends[] = {{poly.front(), curve.getPntInit()},
+                                              {poly.back(), curve.getPntEnd()}};
+    for (const auto& [entry, own] : ends) {
+        const ClosestPointResult found = targetCurve->closestPoint(entry->x, entry->y);
+        if (found.status && found.distance <= tol) {
+            entry->setCoords(found.point->x, found.point->y);
+            own->setCoords(found.point->x, found.point->y);
+        }
     }
 }
 
@@ -227,8 +236,8 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
 {
     const std::vector<PntPtr>& polyA = segA->getPolylinePts();
     const std::vector<PntPtr>& polyB = segB->getPolylinePts();
-    snapEndsOnto(polyB, polyA, currTol);
-    snapEndsOnto(polyA, polyB, currTol);
+    snapEndsOnto(*segB, polyA, currTol);
+    snapEndsOnto(*segA, polyB, currTol);
 
     PolyPolyIntersectionResult common = CompGeom::computePolyPolyIntersection(polyA, polyB);
     if (!common.status)

@@ -148,6 +148,24 @@ TEST_F(AppModelIntersectTest, NearlyTouchingEndSnapsOntoTheOtherSegment)
     EXPECT_EQ(xy(startB), XY(5, 0));
 }
 
+TEST_F(AppModelIntersectTest, ASnappedBezierStartMovesTheCurveItself)
+{
+    // A Bezier curve's polyline starts with a copy of the curve's start point:
+    // the snap must move the curve too, not only what its polyline shows.
+    const CurvePtr arch = collectCurve<QuadBezier>({{5, 0.05}, {9, 4}, {5, 4}});
+    addSelected({makeLine(0, 0, 10, 0), arch});
+    model.setCurrTol(0.1);
+
+    model.intersectSelectedSegments();
+
+    const std::vector<SegmentPtr>& pieces = model.getSegments();
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[2]->getCurve(), arch);
+    EXPECT_EQ(xy(arch->getPntInit()), XY(5, 0));
+    EXPECT_EQ(xy(pieces[2]->getPolylinePts().front()), XY(5, 0));
+    EXPECT_EQ(xy(pieces[0]->getPntEnd()), XY(5, 0));
+}
+
 TEST_F(AppModelIntersectTest, EndBeyondTheToleranceStaysWhereItIs)
 {
     addSelected({makeLine(0, 0, 10, 0), makeLine(5, 0.05, 5, 10)});
