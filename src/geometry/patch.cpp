@@ -10,7 +10,7 @@ Patch::Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vec
 
 BoundBox Patch::getBoundBox() const
 {
-    return getPointsBoundBox(pts);
+    return Curve::chainBoundBox(pts);
 }
 
 MeshLoops Patch::getMeshLoops() const

@@ -1,19 +1,6 @@
 #include "geometry/segment.h"
 
-#include <algorithm>
 #include <utility>
-
-BoundBox getPointsBoundBox(const std::vector<PntPtr>& pts)
-{
-    BoundBox box{pts[0]->x, pts[0]->x, pts[0]->y, pts[0]->y};
-    for (const PntPtr& p : pts) {
-        box.xmin = std::min(box.xmin, p->x);
-        box.xmax = std::max(box.xmax, p->x);
-        box.ymin = std::min(box.ymin, p->y);
-        box.ymax = std::max(box.ymax, p->y);
-    }
-    return box;
-}
 
 Segment::Segment(CurvePtr curve) : curve(std::move(curve))
 {
@@ -78,7 +65,7 @@ Segment::ClosestPoint Segment::closestPoint(double x, double y) const
 
 BoundBox Segment::getBoundBox() const
 {
-    return getPointsBoundBox(polyline);
+    return Curve::chainBoundBox(polyline);
 }
 
 std::vector<SegmentPtr> Segment::split(std::vector<double> params,

@@ -11,9 +11,6 @@
 class Segment;
 using SegmentPtr = std::shared_ptr<Segment>;
 
-// The extent of a non-empty list of points.
-BoundBox getPointsBoundBox(const std::vector<PntPtr>& pts);
-
 // A model entity that holds one curve together with its equivalent polyline,
 // a selection flag and its subdivision points. The polyline is what the
 // segment shows, picks, bounds and intersects; the curve is what it evaluates,
