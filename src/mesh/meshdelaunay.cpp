@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 
 // The library's header defines short macro names, so it comes after every
@@ -50,12 +52,14 @@ double longestEdge(const std::vector<PntPtr>& loop)
 
 // "a" and the area in plain positional notation (the library reads only
 // digits and the point after the switch letter), the shortest text that reads
-// back as the same double, with at least one digit after the point. "z" asks
-// for zero-based indices and "Q" for silence. "Y" keeps the library from
-// inserting vertices on the edges of the hull: where rounding leaves boundary
-// points a hair inside a straight side, it would split the hull edge there
-// ever closer to them, making flat triangles, and may end the whole process
-// when it runs out of precision.
+// back as the same double, with at least one digit after the point. "p" makes
+// the boundary polygon's edges segments of the triangulation, and the library
+// removes what lies outside them. "z" asks for zero-based indices and "Q" for
+// silence. "Y" keeps the library from inserting vertices on the boundary, so
+// the first output vertices stay exactly the boundary points: where rounding
+// leaves boundary points a hair off a straight side, it would split the side
+// ever closer to them and may end the whole process when it runs out of
+// precision.
 std::string switches(double maxArea)
 {
     char digits[512];
@@ -64,13 +68,24 @@ std::string switches(double maxArea)
     std::string area(digits, written.ptr);
     if (area.find('.') == std::string::npos)
         area += ".0";
-    return "zQYa" + area;
+    return "pzQYa" + area;
+}
+
+// Whether the three points are certainly not collinear: the bound is the
+// worst rounding error of the orientation determinant in double arithmetic,
+// and above it the determinant's sign is exact.
+bool certainlyNotCollinear(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c)
+{
+    const double epsilon = std::numeric_limits<double>::epsilon() / 2.0;
+    const double errorBound = (3.0 + 16.0 * epsilon) * epsilon;
+    const double left = (a.x - c.x) * (b.y - c.y);
+    const double right = (a.y - c.y) * (b.x - c.x);
+    return std::abs(left - right) > errorBound * (std::abs(left) + std::abs(right));
 }
 
 // Whether some three of the points are certainly not collinear. The library
 // fails hard on fewer than three points or on points along one line, so those
-// never reach it. The bound is the worst rounding error of the orientation
-// determinant in double arithmetic: above it, the determinant's sign is exact.
+// never reach it.
 bool spansArea(const std::vector<PntPtr>& pts)
 {
     if (pts.size() < 3)
@@ -80,13 +95,8 @@ bool spansArea(const std::vector<PntPtr>& pts)
         **std::max_element(pts.begin(), pts.end(), [&](const PntPtr& p, const PntPtr& q) {
             return Pnt2D::euclidiandistance(a, *p) < Pnt2D::euclidiandistance(a, *q);
         });
-    const double epsilon = std::numeric_limits<double>::epsilon() / 2.0;
-    const double errorBound = (3.0 + 16.0 * epsilon) * epsilon;
-    return std::any_of(pts.begin(), pts.end(), [&](const PntPtr& c) {
-        const double left = (a.x - c->x) * (b.y - c->y);
-        const double right = (a.y - c->y) * (b.x - c->x);
-        return std::abs(left - right) > errorBound * (std::abs(left) + std::abs(right));
-    });
+    return std::any_of(pts.begin(), pts.end(),
+                       [&](const PntPtr& c) { return certainlyNotCollinear(a, b, *c); });
 }
 
 std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts)
@@ -97,6 +107,52 @@ std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts)
         copies.push_back(std::make_shared<Pnt2D>(*p));
     return copies;
 }
+
+// The boundary points as the library is given them: each place once, in
+// the order of the first boundary point there. Of several input vertices at
+// one place the library keeps one, of its own choosing, and fails on a
+// segment that ends at another; a boundary that touches or retraces itself
+// passes a place more than once.
+struct BoundaryPlaces {
+    std::vector<REAL> coords;    // x and y of each place
+    std::vector<int> placeOf;    // per boundary point, the index of its place
+    std::vector<int> firstPoint; // per place, the first boundary point there
+
+    explicit BoundaryPlaces(const std::vector<PntPtr>& pts)
+    {
+        std::map<std::pair<double, double>, int> placeAt;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const auto found = placeAt.emplace(std::make_pair(pts[i]->x, pts[i]->y),
+                                               static_cast<int>(firstPoint.size()));
+            if (found.second) {
+                coords.push_back(pts[i]->x);
+                coords.push_back(pts[i]->y);
+                firstPoint.push_back(static_cast<int>(i));
+            }
+            placeOf.push_back(found.first->second);
+        }
+    }
+
+    int count() const { return static_cast<int>(firstPoint.size()); }
+
+    // The closed polygon's edges as pairs of place indices, edge i from point
+    // i to the next, each edge once: an edge within one place and an edge
+    // already given in either direction (a retraced one) are left out.
+    std::vector<int> segments() const
+    {
+        std::set<std::pair<int, int>> given;
+        std::vector<int> ends;
+        for (std::size_t i = 0; i < placeOf.size(); ++i) {
+            const int from = placeOf[i];
+            const int to = placeOf[(i + 1) % placeOf.size()];
+            if (from != to && given.emplace(std::min(from, to), std::max(from, to)).second) {
+                ends.push_back(from);
+                ends.push_back(to);
+            }
+        }
+        return ends;
+    }
+};
 
 Pnt2D outputVertex(const triangulateio& out, int index)
 {
@@ -128,18 +184,31 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
     const double maxArea = edge * edge * std::sqrt(3.0) / 4.0;
     const int nBdry = static_cast<int>(bdryPts.size());
 
-    std::vector<REAL> coords;
-    coords.reserve(2 * bdryPts.size());
-    for (const PntPtr& p : bdryPts) {
-        coords.push_back(p->x);
-        coords.push_back(p->y);
-    }
+    BoundaryPlaces places(bdryPts);
+    std::vector<int> segments = places.segments();
     triangulateio in{};
-    in.pointlist = coords.data();
-    in.numberofpoints = nBdry;
+    in.pointlist = places.coords.data();
+    in.numberofpoints = places.count();
+    in.segmentlist = segments.data();
+    in.numberofsegments = static_cast<int>(segments.size() / 2);
     TriangleOutput out;
     std::string options = switches(maxArea);
     triangulate(options.data(), &in, &out.io, nullptr);
+
+    // The mesh vertices before filtering: the boundary points in boundary
+    // order, at the coordinates the library gave back for their places, then
+    // the vertices the library inserted.
+    const int nInserted = out.io.numberofpoints - places.count();
+    std::vector<Pnt2D> vertices;
+    vertices.reserve(static_cast<std::size_t>(nBdry + nInserted));
+    for (int place : places.placeOf)
+        vertices.push_back(outputVertex(out.io, place));
+    for (int v = places.count(); v < out.io.numberofpoints; ++v)
+        vertices.push_back(outputVertex(out.io, v));
+    auto vertexOf = [&](int libraryVertex) {
+        return libraryVertex < places.count() ? places.firstPoint[libraryVertex]
+                                              : nBdry + libraryVertex - places.count();
+    };
 
     // Boundary vertices keep their indices; an inserted vertex is kept when it
     // lies on the boundary or inside it. The index answers as pickLoop and
@@ -147,38 +216,41 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
     const double tol = 0.001 * edge;
     const PolygonEdgeIndex boundary(bdryPts);
     std::vector<PntPtr> points;
-    points.reserve(static_cast<std::size_t>(out.io.numberofpoints));
-    std::vector<int> newIndex(static_cast<std::size_t>(out.io.numberofpoints), -1);
-    for (int v = 0; v < out.io.numberofpoints; ++v) {
-        const Pnt2D p = outputVertex(out.io, v);
-        const bool keep = v < nBdry || boundary.isPicked(p, tol) || boundary.isInside(p);
+    points.reserve(vertices.size());
+    std::vector<int> newIndex(vertices.size(), -1);
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        const Pnt2D& p = vertices[v];
+        const bool keep =
+            static_cast<int>(v) < nBdry || boundary.isPicked(p, tol) || boundary.isInside(p);
         if (keep) {
             newIndex[v] = static_cast<int>(points.size());
             points.push_back(std::make_shared<Pnt2D>(p));
         }
     }
 
-    // The hull triangulation also spans concavities of the boundary, and
-    // boundary points that rounding leaves a hair off a straight side make
-    // flat triangles along it: a triangle of boundary vertices alone is kept
-    // only when its centroid is inside and not within tol of the boundary,
-    // where the centroid of a triangle spanning nearly collinear boundary
-    // points lies.
+    // The boundary edges bound the triangulation, and the library decides
+    // its triangles with exact predicates, so it leaves no triangle across a
+    // concavity or a run of nearly collinear boundary points. A triangle of
+    // boundary vertices alone is still dropped when its centroid is outside
+    // or when its corners are collinear up to the rounding of the orientation
+    // test (it has no area to give); any triangle whose orientation is
+    // certain stays, however small.
     std::vector<MeshElement> triangles;
     triangles.reserve(static_cast<std::size_t>(out.io.numberoftriangles));
     for (int t = 0; t < out.io.numberoftriangles; ++t) {
-        const int* corner = &out.io.trianglelist[3 * t];
+        const int* libraryCorner = &out.io.trianglelist[3 * t];
+        const int corner[3] = {vertexOf(libraryCorner[0]), vertexOf(libraryCorner[1]),
+                               vertexOf(libraryCorner[2])};
         const bool allKept =
             std::all_of(corner, corner + 3, [&](int v) { return newIndex[v] >= 0; });
         if (!allKept)
             continue;
         const bool allBoundary = std::all_of(corner, corner + 3, [&](int v) { return v < nBdry; });
         if (allBoundary) {
-            const Pnt2D centroid =
-                (outputVertex(out.io, corner[0]) + outputVertex(out.io, corner[1]) +
-                 outputVertex(out.io, corner[2])) /
-                3.0;
-            if (!boundary.isInside(centroid) || boundary.isPicked(centroid, tol))
+            const Pnt2D& a = vertices[corner[0]];
+            const Pnt2D& b = vertices[corner[1]];
+            const Pnt2D& c = vertices[corner[2]];
+            if (!boundary.isInside((a + b + c) / 3.0) || !certainlyNotCollinear(a, b, c))
                 continue;
         }
         triangles.push_back({newIndex[corner[0]], newIndex[corner[1]], newIndex[corner[2]]});

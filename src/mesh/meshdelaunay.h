@@ -4,9 +4,9 @@
 #include "mesh/meshgenerator.h"
 
 // Unstructured triangle mesh of a patch with any number of sides: the
-// boundary points are triangulated and refined by the Triangle library with
-// an area bound from the longest boundary edge, and the result is filtered
-// down to the patch.
+// boundary polygon, its edges kept as they are, is triangulated and refined
+// by the Triangle library with an area bound from the longest boundary edge,
+// and the result is filtered down to the patch.
 class MeshDelaunay : public MeshGenerator {
   public:
     bool setLoops(const MeshLoops& loops) override;

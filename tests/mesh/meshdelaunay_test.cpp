@@ -49,19 +49,31 @@ void expectBoundaryNodesFirst(const MeshResult& mesh, const std::vector<PntPtr>&
         EXPECT_EQ(*mesh.points[b], *boundary[b]) << "boundary point " << b;
 }
 
-// The corners with every side subdivided into `parts` as the subdivision
-// window does; on a slanted side rounding leaves the points a hair off the
-// straight line.
-std::vector<PntPtr> subdividedPolygon(const std::vector<Pnt2D>& corners, int parts, double ratio)
+struct Division {
+    int parts;
+    double ratio;
+};
+
+// The corners with each side subdivided as the subdivision window does, side
+// c from corner c to the next by divisions[c]; on a slanted side rounding
+// leaves the points a hair off the straight line.
+std::vector<PntPtr> subdividedPolygon(const std::vector<Pnt2D>& corners,
+                                      const std::vector<Division>& divisions)
 {
     std::vector<PntPtr> boundary;
     for (std::size_t c = 0; c < corners.size(); ++c) {
         boundary.push_back(std::make_shared<Pnt2D>(corners[c]));
-        for (const PntPtr& p : MeshSegment::generateLineSdvPnts(
-                 corners[c], corners[(c + 1) % corners.size()], parts, ratio))
+        for (const PntPtr& p :
+             MeshSegment::generateLineSdvPnts(corners[c], corners[(c + 1) % corners.size()],
+                                              divisions[c].parts, divisions[c].ratio))
             boundary.push_back(p);
     }
     return boundary;
+}
+
+std::vector<PntPtr> subdividedPolygon(const std::vector<Pnt2D>& corners, int parts, double ratio)
+{
+    return subdividedPolygon(corners, std::vector<Division>(corners.size(), {parts, ratio}));
 }
 
 std::vector<Pnt2D> rotated(const std::vector<Pnt2D>& corners, double degrees)
@@ -143,31 +155,66 @@ TEST(MeshDelaunay, DropsTheBoundaryTriangleAcrossANotch)
     EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
 }
 
-// With a finer boundary the library also inserts vertices in the notch: they
-// go with their triangles, and nothing of the mesh is left outside the region.
-TEST(MeshDelaunay, KeepsNothingInTheNotchOfARefinedRegion)
+// No node lies outside, whether the library inserts vertices (refined) or
+// not, and the triangles cover the whole region up to its notch (they once
+// left holes there, where vertices inserted in the notch went with their
+// triangles or triangles across the boundary were dropped).
+TEST(MeshDelaunay, CoversARefinedNonConvexRegionAndNothingOutside)
 {
-    const auto boundary = dividedPolygon(lShape, 4);
-    const double tol = 0.001 * longestEdge(boundary);
-    const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+    const std::vector<Pnt2D> thinL = {{0, 0}, {5, 0}, {5, 0.5}, {0.5, 0.5}, {0.5, 5}, {0, 5}};
+    const std::vector<Pnt2D> notched = {{0, 0}, {4, 0}, {2, 0.5}, {4, 4}, {0, 4}};
+    const struct {
+        std::string name;
+        std::vector<PntPtr> boundary;
+        bool refined;
+    } cases[] = {
+        {"L-shape in quarters", dividedPolygon(lShape, 4), true},
+        {"thin L-shape in graded quarters", subdividedPolygon(thinL, 4, 3.0), false},
+        {"notched square in fifths", dividedPolygon(notched, 5), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double tol = 0.001 * longestEdge(c.boundary);
+        const MeshResult mesh = MeshDelaunay().generateMesh(c.boundary);
 
-    ASSERT_TRUE(mesh.status);
-    expectBoundaryNodesFirst(mesh, boundary);
-    ASSERT_TRUE(isValidMesh(mesh.points, mesh.elements));
-    EXPECT_GT(mesh.points.size(), boundary.size());
-    for (std::size_t p = boundary.size(); p < mesh.points.size(); ++p)
-        EXPECT_TRUE(MeshDelaunay::pickLoop(boundary, *mesh.points[p], tol) ||
-                    CompGeom::isPointInPolygon(boundary, *mesh.points[p]))
-            << "node " << p << " lies outside";
-    double area = 0.0;
-    for (const MeshElement& triangle : mesh.elements) {
-        area += triangleArea(mesh, triangle);
-        const Pnt2D centroid =
-            (*mesh.points[triangle[0]] + *mesh.points[triangle[1]] + *mesh.points[triangle[2]]) /
-            3.0;
-        EXPECT_TRUE(CompGeom::isPointInPolygon(boundary, centroid));
+        ASSERT_TRUE(mesh.status);
+        expectBoundaryNodesFirst(mesh, c.boundary);
+        if (c.refined) {
+            EXPECT_GT(mesh.points.size(), c.boundary.size());
+        }
+        for (std::size_t p = c.boundary.size(); p < mesh.points.size(); ++p)
+            EXPECT_TRUE(MeshDelaunay::pickLoop(c.boundary, *mesh.points[p], tol) ||
+                        CompGeom::isPointInPolygon(c.boundary, *mesh.points[p]))
+                << "node " << p << " lies outside";
+        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, c.boundary));
     }
-    EXPECT_LE(area, 3.0 + 1e-12);
+}
+
+// Parts of a graded side far shorter than 0.001 of the longest side make
+// small, thin triangles near the boundary; they are part of the region.
+TEST(MeshDelaunay, CoversRegionsWithPartsFarShorterThanTheLongestSide)
+{
+    const struct {
+        std::string name;
+        std::vector<Pnt2D> corners;
+        std::vector<Division> divisions;
+    } cases[] = {
+        {"triangle, short side graded",
+         {{0, 0}, {10, 0}, {10, 1}},
+         {{1, 1.0}, {99, 9.99}, {1, 1.0}}},
+        {"L-shape, short sides graded",
+         {{0, 0}, {20, 0}, {20, 1}, {1, 1}, {1, 20}, {0, 20}},
+         {{1, 1.0}, {99, 9.99}, {1, 1.0}, {1, 1.0}, {99, 9.99}, {1, 1.0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto boundary = subdividedPolygon(c.corners, c.divisions);
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+
+        ASSERT_TRUE(mesh.status);
+        expectBoundaryNodesFirst(mesh, boundary);
+        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    }
 }
 
 // The library cannot triangulate fewer than three points or points along
@@ -237,5 +284,51 @@ TEST(MeshDelaunay, SlantedSubdividedSidesGiveNoFlatTriangles)
         ASSERT_TRUE(mesh.status);
         expectBoundaryNodesFirst(mesh, boundary);
         EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    }
+}
+
+// Boundaries that retrace or touch themselves, as regions made of curves
+// that run back over each other give: the mesh comes back with the boundary
+// nodes first and sound elements, and the process goes on. Where the
+// boundary only touches itself or retraces a spike, the elements cover the
+// region exactly; where its two runs cross each other, they cover the
+// slivers between the runs.
+TEST(MeshDelaunay, SurvivesBoundariesThatRetraceOrTouchThemselves)
+{
+    const Pnt2D from(0.0, 0.0);
+    const Pnt2D to(1.0, 0.3);
+    std::vector<PntPtr> lineThereAndBack = subdividedPolygon({from, to}, {{3, 1.0}, {4, 2.0}});
+
+    std::vector<PntPtr> arcThereAndBack;
+    for (int i = 0; i < 3; ++i)
+        arcThereAndBack.push_back(
+            std::make_shared<Pnt2D>(std::cos(i * M_PI / 6.0), std::sin(i * M_PI / 6.0)));
+    for (int i = 4; i > 0; --i)
+        arcThereAndBack.push_back(
+            std::make_shared<Pnt2D>(std::cos(i * M_PI / 8.0), std::sin(i * M_PI / 8.0)));
+
+    const struct {
+        std::string name;
+        std::vector<PntPtr> boundary;
+        bool coversRegion;
+    } cases[] = {
+        {"slanted line there and back", lineThereAndBack, false},
+        {"arc there and back", arcThereAndBack, false},
+        // Two triangles meeting at (1, 1), which the loop passes twice.
+        {"loop touching itself", makePoints({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}),
+         true},
+        {"triangle with a retraced spike", makePoints({{0, 0}, {2, 0}, {3, 0}, {2, 0}, {0, 2}}),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshResult mesh = MeshDelaunay().generateMesh(c.boundary);
+
+        ASSERT_TRUE(mesh.status);
+        expectBoundaryNodesFirst(mesh, c.boundary);
+        if (c.coversRegion)
+            EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, c.boundary));
+        else
+            EXPECT_TRUE(isValidMesh(mesh.points, mesh.elements));
     }
 }
