@@ -35,8 +35,8 @@ void BM_DelaunayGenerateMesh(benchmark::State& state)
     }
 }
 
-// The library call alone on the same points and area bound, without the
-// filtering and renumbering around it.
+// The library call alone on the same points, boundary segments and area
+// bound, without the filtering and renumbering around it.
 void BM_DelaunayLibraryOnly(benchmark::State& state)
 {
     const std::vector<PntPtr> boundary = circleBoundary(static_cast<int>(state.range(0)));
@@ -45,22 +45,31 @@ void BM_DelaunayLibraryOnly(benchmark::State& state)
         coords.push_back(p->x);
         coords.push_back(p->y);
     }
+    std::vector<int> segments;
+    for (int i = 0; i < static_cast<int>(boundary.size()); ++i) {
+        segments.push_back(i);
+        segments.push_back((i + 1) % static_cast<int>(boundary.size()));
+    }
     const double edge = Pnt2D::euclidiandistance(*boundary[0], *boundary[1]);
     char area[64];
     const std::to_chars_result written = std::to_chars(
         area, area + sizeof area, edge * edge * std::sqrt(3.0) / 4.0, std::chars_format::fixed);
-    std::string options = "zQYa" + std::string(area, written.ptr);
+    std::string options = "pzQYa" + std::string(area, written.ptr);
 
     for (auto _ : state) {
         triangulateio in{};
         in.pointlist = coords.data();
         in.numberofpoints = static_cast<int>(boundary.size());
+        in.segmentlist = segments.data();
+        in.numberofsegments = static_cast<int>(boundary.size());
         triangulateio out{};
         triangulate(options.data(), &in, &out, nullptr);
         benchmark::DoNotOptimize(out.numberoftriangles);
         trifree(out.pointlist);
         trifree(out.pointmarkerlist);
         trifree(out.trianglelist);
+        trifree(out.segmentlist);
+        trifree(out.segmentmarkerlist);
     }
 }
 
