@@ -6,7 +6,7 @@
 // The one way the model speaks to the user: the controller shows the message
 // in a modal warning box. Keeps the model free of any GUI toolkit.
 class UserMessenger {
-public:
+  public:
     virtual ~UserMessenger() = default;
     virtual void popupMessage(const std::string& message) = 0;
 };
