@@ -387,6 +387,12 @@ void AppModel::createPatch()
         std::reverse(orients.begin() + 1, orients.end());
         orients.flip();
     }
+    // A chain that returns to its start without enclosing any area, such as
+    // one segment shorter than DIST_TOL, is not a region either way round.
+    if (!CompGeom::isCounterClockwisePolygon(polygon)) {
+        popupMessage("Cannot create patch:\nThe selected segments do not close off a region.");
+        return;
+    }
     patches.push_back(std::make_shared<Patch>(polygon, loop, orients));
     for (const SegmentPtr& segment : segments)
         segment->setSelected(false);

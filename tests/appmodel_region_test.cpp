@@ -167,6 +167,12 @@ TEST_F(AppModelRegionTest, RefusalsLeaveModelAndSelectionAlone)
         {"chain that runs on past its start",
          {{{0, 0}, {4, 0}}, {{4, 0}, {0, 4}}, {{0, 4}, {0, 0}}, {{0, 0}, {-3, 0}}},
          "Cannot create patch:\nThe selected segments do not close off a region."},
+        {"line shorter than the tolerance",
+         {{{6, 14}, {6.0002, 14.0002}}},
+         "Cannot create patch:\nThe selected segments do not close off a region."},
+        {"line there and back",
+         {{{0, 0}, {4, 0}}, {{4, 0}, {0, 0}}},
+         "Cannot create patch:\nThe selected segments do not close off a region."},
     };
     for (const auto& c : cases) {
         model = AppModel(&messenger, nullptr, nullptr);
