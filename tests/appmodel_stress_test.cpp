@@ -1,0 +1,292 @@
+#include "appmodel.h"
+#include "appview.h"
+#include "compgeom/compgeom.h"
+#include "curvecollector.h"
+#include "curvereshape.h"
+#include "mesh/meshpatch.h"
+#include "mesh/meshsegment.h"
+#include "support/meshinvariants.h"
+#include "support/recordingmessenger.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+
+// Random sequences of what a user can do through the model and the view:
+// draw curves click by click, select, intersect, join, create regions,
+// delete, reshape, subdivide and mesh. After every step the model must still
+// hold only sound entities. KARVEL_STRESS_SEEDS and KARVEL_STRESS_FIRST_SEED
+// widen the run when hunting for faults.
+namespace {
+
+constexpr int STEPS_PER_RUN = 60;
+
+int envOr(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoi(text) : fallback;
+}
+
+bool isBezier(CurveType type)
+{
+    return type == CurveType::QUADBEZIER || type == CurveType::CUBICBEZIER;
+}
+
+bool isFinite(const Pnt2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+class ModelStress {
+  public:
+    explicit ModelStress(unsigned seed) : rng(seed) {}
+
+    void run()
+    {
+        for (int step = 0; step < STEPS_PER_RUN; ++step) {
+            const std::string action = doRandomAction();
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + action);
+            checkInvariants();
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
+
+  private:
+    double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng); }
+    int pick(int n) { return std::uniform_int_distribution<>(0, n - 1)(rng); }
+    bool chance(double p) { return uniform(0.0, 1.0) < p; }
+
+    // A point near something a user would click: a grid value, a point on
+    // or at the end of an existing segment, close to the last click, a grid
+    // value nudged off the axis by a tiny amount, or a free point at a large
+    // scale.
+    Pnt2D randomClick()
+    {
+        const auto& segments = model.getSegments();
+        switch (pick(8)) {
+        case 0:
+        case 1:
+            return {std::round(uniform(-20, 20)), std::round(uniform(-20, 20))};
+        case 2:
+            if (!segments.empty())
+                return *segments[pick(segments.size())]->evalPoint(uniform(0, 1));
+            break;
+        case 3:
+            if (!segments.empty()) {
+                const auto& pts = segments[pick(segments.size())]->getPolylinePts();
+                return *pts[pick(pts.size())];
+            }
+            break;
+        case 4: {
+            const double eps = std::pow(10.0, -uniform(2, 8));
+            return {lastClick.x + uniform(-eps, eps), lastClick.y + uniform(-eps, eps)};
+        }
+        case 5:
+            return {std::round(uniform(-20, 20)), uniform(-1e-4, 1e-4)};
+        case 6:
+            return {uniform(-1e5, 1e5), uniform(-1e5, 1e5)};
+        default:
+            break;
+        }
+        return {uniform(-20, 20), uniform(-20, 20)};
+    }
+
+    Pnt2D click()
+    {
+        lastClick = randomClick();
+        return lastClick;
+    }
+
+    double randomTol()
+    {
+        static const double tols[] = {1e-4, 0.01, 0.1, 0.5};
+        return tols[pick(4)];
+    }
+
+    std::string doRandomAction()
+    {
+        switch (pick(12)) {
+        case 0:
+        case 1:
+        case 2:
+            return drawCurve();
+        case 3: {
+            const Pnt2D p = click();
+            view.selectPick(p.x, p.y, randomTol(), chance(0.7));
+            return "pick";
+        }
+        case 4: {
+            const Pnt2D a = click();
+            const Pnt2D b = randomClick();
+            view.selectFence(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
+                             std::max(a.y, b.y), chance(0.5));
+            return "fence";
+        }
+        case 5:
+            model.intersectSelectedSegments();
+            return "intersect";
+        case 6:
+            model.joinSelectedSegments();
+            return "join";
+        case 7:
+            model.createPatch();
+            return "create region";
+        case 8:
+            if (chance(0.3)) {
+                view.delSelectEntities();
+                return "delete";
+            }
+            view.unselectAll();
+            return "unselect";
+        case 9:
+            return reshapeCurve();
+        case 10:
+            meshSegment.setNumberOfSubdivisions(1 + pick(8));
+            meshSegment.setSubdivisionRatio(chance(0.5) ? 1.0 : uniform(0.2, 5.0));
+            model.applySdvToSelectedSegments();
+            return "subdivide";
+        default:
+            return meshRegions();
+        }
+    }
+
+    std::string drawCurve()
+    {
+        static const CurveType kinds[] = {CurveType::LINE,       CurveType::POLYLINE,
+                                          CurveType::QUADBEZIER, CurveType::CUBICBEZIER,
+                                          CurveType::CIRCLE,     CurveType::CIRCLEARC};
+        const CurveType kind = kinds[pick(6)];
+        const double tol = randomTol();
+        collector.setCurveType(kind);
+        collector.startCollection();
+        const int polylineClicks = 2 + pick(5);
+        for (int clicks = 0; clicks < 12; ++clicks) {
+            const Pnt2D p = click();
+            collector.insertCtrlPoint(p.x, p.y, tol);
+            const bool done =
+                collector.isUnlimited() ? clicks + 1 >= polylineClicks : collector.hasFinished();
+            if (done && collector.hasFinished()) {
+                collector.endCollection(tol);
+                return "draw " + toString(kind);
+            }
+        }
+        collector.reset();
+        return "abandon " + toString(kind);
+    }
+
+    std::string reshapeCurve()
+    {
+        const auto& segments = model.getSegments();
+        if (segments.empty())
+            return "reshape nothing";
+        const double tol = randomTol();
+        const Pnt2D on = *segments[pick(segments.size())]->evalPoint(uniform(0, 1));
+        const CurvePtr curve = view.selectReshapeCurve(on.x, on.y, tol);
+        if (curve == nullptr)
+            return "reshape missed";
+        reshape.startReshape(curve);
+        if (reshape.setCtrlPointId(pick(curve->getNumberOfReshapeCtrlPoints()))) {
+            const Pnt2D to = click();
+            reshape.changeCtrlPoint(to.x, to.y, tol);
+        }
+        reshape.reset();
+        return "reshape " + toString(curve->getType());
+    }
+
+    std::string meshRegions()
+    {
+        const int code = 1 + pick(3);
+        if (chance(0.5)) {
+            for (const PatchPtr& patch : model.getPatches())
+                patch->setSelected(true);
+        }
+        std::map<Patch*, std::vector<PntPtr>> before;
+        for (const PatchPtr& patch : model.getPatches())
+            before[patch.get()] = patch->getMesh().points;
+        meshPatch.setMeshGenerator(code);
+        model.applyMeshToSelectedPatches();
+        for (const PatchPtr& patch : model.getPatches())
+            if (patch->getMesh().points != before[patch.get()])
+                meshedBy[patch.get()] = code;
+        return "mesh with generator " + std::to_string(code);
+    }
+
+    void checkSegment(const SegmentPtr& segment)
+    {
+        const CurvePtr& curve = segment->getCurve();
+        ASSERT_NE(curve, nullptr);
+        const std::vector<PntPtr>& polyline = segment->getPolylinePts();
+        ASSERT_GE(polyline.size(), 2u) << toString(curve->getType());
+        for (const PntPtr& p : polyline)
+            ASSERT_TRUE(isFinite(*p)) << toString(curve->getType());
+        for (const PntPtr& p : segment->getSdvPoints())
+            ASSERT_TRUE(isFinite(*p)) << toString(curve->getType());
+        // The first polyline point of a Bezier piece is a copy placed at the
+        // cut point found on the polyline of the curve it was cut from, so it
+        // lies on the curve only to that curve's flattening tolerance. Every
+        // other end entry is the curve's own point.
+        if (!isBezier(curve->getType())) {
+            EXPECT_LE(Pnt2D::euclidiandistance(*polyline.front(), *curve->getPntInit()),
+                      Curve::COORD_TOL)
+                << toString(curve->getType());
+        }
+        EXPECT_LE(Pnt2D::euclidiandistance(*polyline.back(), *curve->getPntEnd()), Curve::COORD_TOL)
+            << toString(curve->getType());
+    }
+
+    void checkPatch(const PatchPtr& patch)
+    {
+        for (const PntPtr& p : patch->getPoints())
+            ASSERT_TRUE(isFinite(*p));
+        EXPECT_TRUE(CompGeom::isCounterClockwisePolygon(patch->getPoints()));
+        const PatchMesh mesh = patch->getMesh();
+        if (mesh.points.empty())
+            return;
+        for (const PntPtr& p : mesh.points)
+            ASSERT_TRUE(isFinite(*p));
+        // A transfinite map may fold over on a concave region by its nature;
+        // a Delaunay mesh must always be sound and cover the region.
+        if (meshedBy[patch.get()] == MeshGenerator::DELAUNAY_TRIANGULATION) {
+            EXPECT_TRUE(
+                isValidMeshCovering(mesh.points, mesh.elements, patch->getMeshBdryPoints()));
+        }
+    }
+
+    void checkInvariants()
+    {
+        for (const SegmentPtr& segment : model.getSegments())
+            checkSegment(segment);
+        for (const PatchPtr& patch : model.getPatches())
+            checkPatch(patch);
+    }
+
+    std::mt19937 rng;
+    Pnt2D lastClick{0.0, 0.0};
+    std::map<Patch*, int> meshedBy;
+    RecordingMessenger messenger;
+    MeshSegment meshSegment;
+    MeshPatch meshPatch;
+    AppModel model{&messenger, &meshSegment, &meshPatch};
+    CurveReshape reshape{&model};
+    AppView view{&model, &reshape};
+    CurveCollector collector{&model};
+};
+
+} // namespace
+
+TEST(ModelStress, RandomCommandSequencesKeepTheModelSound)
+{
+    const int first = envOr("KARVEL_STRESS_FIRST_SEED", 1);
+    const int count = envOr("KARVEL_STRESS_SEEDS", 100);
+    for (int seed = first; seed < first + count; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ModelStress(static_cast<unsigned>(seed)).run();
+        if (HasFailure())
+            return;
+    }
+}
