@@ -64,7 +64,8 @@ PolylineSegPoint Polyline::evalPointSeg(double t) const
         const double chord = Pnt2D::euclidiandistance(*pts[i - 1], *pts[i]);
         if (lengthBefore + chord >= s) {
             seg = i - 1;
-            local = (s - lengthBefore) / chord;
+            // A polyline of zero length meets s = 0 on a chord of no length.
+            local = chord > 0.0 ? (s - lengthBefore) / chord : 0.0;
             break;
         }
         lengthBefore += chord;

@@ -113,6 +113,18 @@ TEST_F(PolylineHookTest, SetCtrlPoint)
     EXPECT_EQ(hook->getEquivPolyline()[1], inner);
 }
 
+// Cuts at crossings closer than the model's point tolerance can leave a
+// polyline whose vertices all coincide; evaluating it must not divide by its
+// zero length.
+TEST(PolylineTest, PolylineOfZeroLengthEvaluatesToItsPoint)
+{
+    const std::shared_ptr<Polyline> collapsed = polyline({{2, 3}, {2, 3}, {2, 3}});
+    const PolylineSegPoint onPoly = collapsed->evalPointSeg(0.5);
+    EXPECT_EQ(*onPoly.point, Pnt2D(2, 3));
+    EXPECT_EQ(onPoly.seg, 0);
+    EXPECT_EQ(onPoly.t, 0.0);
+}
+
 TEST(PolylineTest, CopiesTheVerticesItIsGiven)
 {
     const std::vector<PntPtr> given{pnt(0, 0), pnt(1, 0)};
