@@ -62,9 +62,8 @@ class ModelStress {
     bool chance(double p) { return uniform(0.0, 1.0) < p; }
 
     // A point near something a user would click: a grid value, a point on
-    // or at the end of an existing segment, close to the last click, a grid
-    // value nudged off the axis by a tiny amount, or a free point at a large
-    // scale.
+    // or at the end of an existing segment, close to the last click, or a
+    // free point at a tiny or a large scale.
     Pnt2D randomClick()
     {
         const auto& segments = model.getSegments();
@@ -87,7 +86,7 @@ class ModelStress {
             return {lastClick.x + uniform(-eps, eps), lastClick.y + uniform(-eps, eps)};
         }
         case 5:
-            return {std::round(uniform(-20, 20)), uniform(-1e-4, 1e-4)};
+            return {uniform(-1e-4, 1e-4), uniform(-1e-4, 1e-4)};
         case 6:
             return {uniform(-1e5, 1e5), uniform(-1e5, 1e5)};
         default:
