@@ -26,19 +26,7 @@ void Ui_MeshPatchDialog::setupUi(QMainWindow* MeshPatchDialog)
         MeshPatchDialog->setObjectName(QString::fromLatin1("MeshPatchDialog"));
     MeshPatchDialog->resize(270, 180);
 
-    layoutWidget = new QWidget(MeshPatchDialog);
-    layoutWidget->setObjectName(QString::fromLatin1("layoutWidget"));
-    layoutWidget->setGeometry(QRect(20, 130, 211, 33));
-    hboxlayout = new QHBoxLayout(layoutWidget);
-    hboxlayout->setObjectName(QString::fromLatin1("hboxlayout"));
-    hboxlayout->setContentsMargins(0, 0, 0, 0);
-    hboxlayout->setSpacing(6);
-    buttonApply = new QPushButton(layoutWidget);
-    buttonApply->setObjectName(QString::fromLatin1("buttonApply"));
-    hboxlayout->addWidget(buttonApply);
-    buttonClose = new QPushButton(layoutWidget);
-    buttonClose->setObjectName(QString::fromLatin1("buttonClose"));
-    hboxlayout->addWidget(buttonClose);
+    setupButtons(MeshPatchDialog, QRect(20, 130, 211, 33));
 
     radioButtonTrilinear =
         makeChoice(MeshPatchDialog, "radioButtonTrilinear", QRect(30, 60, 181, 17), false);
@@ -55,8 +43,7 @@ void Ui_MeshPatchDialog::retranslateUi(QMainWindow* MeshPatchDialog)
 {
     const char* context = "MeshPatchDialog";
     MeshPatchDialog->setWindowTitle(QCoreApplication::translate(context, "Patch Meshing"));
-    buttonApply->setText(QCoreApplication::translate(context, "Apply"));
-    buttonClose->setText(QCoreApplication::translate(context, "Close"));
+    retranslateButtons(context);
     radioButtonTrilinear->setText(QCoreApplication::translate(context, "Trilinear Mapping"));
     radioButtonBilinear->setText(QCoreApplication::translate(context, "Bilinear Mapping"));
     radioButtonDelaunay->setText(QCoreApplication::translate(context, "Delaunay Triangulation"));

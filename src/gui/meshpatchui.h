@@ -1,20 +1,15 @@
 #ifndef MESHPATCHUI_H
 #define MESHPATCHUI_H
 
-#include <QHBoxLayout>
+#include "gui/applyclosebuttons.h"
+
 #include <QMainWindow>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QWidget>
 
 // The patch meshing window form: one radio button per mesh generator and a
 // row with the Apply and Close buttons.
-class Ui_MeshPatchDialog {
+class Ui_MeshPatchDialog : public Ui_ApplyCloseButtons {
   public:
-    QWidget* layoutWidget;
-    QHBoxLayout* hboxlayout;
-    QPushButton* buttonApply;
-    QPushButton* buttonClose;
     QRadioButton* radioButtonTrilinear;
     QRadioButton* radioButtonBilinear;
     QRadioButton* radioButtonDelaunay;

@@ -43,19 +43,7 @@ void Ui_MeshSegmentDialog::setupUi(QMainWindow* MeshSegmentDialog)
     MeshSegmentDialog->setMinimumSize(QSize(270, 180));
     MeshSegmentDialog->setMaximumSize(QSize(270, 180));
 
-    layoutWidget = new QWidget(MeshSegmentDialog);
-    layoutWidget->setObjectName(QString::fromLatin1("layoutWidget"));
-    layoutWidget->setGeometry(QRect(20, 130, 231, 33));
-    hboxlayout = new QHBoxLayout(layoutWidget);
-    hboxlayout->setObjectName(QString::fromLatin1("hboxlayout"));
-    hboxlayout->setContentsMargins(0, 0, 0, 0);
-    hboxlayout->setSpacing(6);
-    buttonApply = new QPushButton(layoutWidget);
-    buttonApply->setObjectName(QString::fromLatin1("buttonApply"));
-    hboxlayout->addWidget(buttonApply);
-    buttonClose = new QPushButton(layoutWidget);
-    buttonClose->setObjectName(QString::fromLatin1("buttonClose"));
-    hboxlayout->addWidget(buttonClose);
+    setupButtons(MeshSegmentDialog, QRect(20, 130, 231, 33));
 
     lineEditNumSubdiv = makeField(MeshSegmentDialog, "lineEditNumSubdiv", QRect(140, 30, 51, 21));
     labelSubdiv = makeLabel(MeshSegmentDialog, "labelSubdiv", QRect(50, 30, 81, 21));
@@ -70,8 +58,7 @@ void Ui_MeshSegmentDialog::retranslateUi(QMainWindow* MeshSegmentDialog)
 {
     const char* context = "MeshSegmentDialog";
     MeshSegmentDialog->setWindowTitle(QCoreApplication::translate(context, "Segment Subdiv"));
-    buttonApply->setText(QCoreApplication::translate(context, "Apply"));
-    buttonClose->setText(QCoreApplication::translate(context, "Close"));
+    retranslateButtons(context);
     lineEditNumSubdiv->setAccessibleName(QString());
     lineEditNumSubdiv->setText(QCoreApplication::translate(context, "1"));
     labelSubdiv->setText(QCoreApplication::translate(context, "Subdivisions ="));
