@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j"$(nproc)" --target karvel
+cmake --preset release
+cmake --build --preset release -j"$(nproc)"
 exec build/src/karvel "$@"

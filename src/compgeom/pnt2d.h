@@ -9,10 +9,14 @@
 // hold a PntPtr, so a change through one of them is seen by all.
 class Pnt2D {
   public:
-    double x;
-    double y;
+    double x = 0.0;
+    double y = 0.0;
 
-    Pnt2D(double x = 0.0, double y = 0.0) : x(x), y(y) {}
+    // The origin.
+    Pnt2D() = default;
+    // Both coordinates are always given: a lone number never turns into a
+    // point. The brace form {x, y} stays available for point tables.
+    Pnt2D(double x, double y) : x(x), y(y) {}
 
     void setX(double newX) { x = newX; }
     void setY(double newY) { y = newY; }

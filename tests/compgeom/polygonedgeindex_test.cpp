@@ -81,9 +81,20 @@ bool pickedByAnyEdge(const std::vector<PntPtr>& polygon, const Pnt2D& pnt, doubl
     return false;
 }
 
-// Points where the answers turn: the vertices, points on and just off every
-// edge (across it and along the axes, around the pick tolerance), points at
-// the height of every vertex where the ray runs through it, and a lattice
+// The sanitizers slow the all-edges reference scan down about twentyfold, so
+// there the probes around the edges take every fifth edge and the lattice is
+// coarser; the Release run of the same test probes everything.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t edgeStride = 5;
+constexpr int latticeSteps = 16;
+#else
+constexpr std::size_t edgeStride = 1;
+constexpr int latticeSteps = 40;
+#endif
+
+// Points where the answers turn: the vertices, points on and just off the
+// edges (across them and along the axes, around the pick tolerance), points
+// at the height of every vertex where the ray runs through it, and a lattice
 // over the polygon's box.
 std::vector<Pnt2D> probePoints(const std::vector<PntPtr>& polygon, double tol)
 {
@@ -97,6 +108,10 @@ std::vector<Pnt2D> probePoints(const std::vector<PntPtr>& polygon, double tol)
     std::vector<Pnt2D> probes;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const Pnt2D& a = *polygon[i];
+        for (double x : {xMin - 1.0, a.x - tol, (xMin + xMax) / 2.0, xMax + 1.0})
+            probes.emplace_back(x, a.y);
+        if (i % edgeStride != 0)
+            continue;
         const Pnt2D& b = *polygon[(i + 1) % polygon.size()];
         const Pnt2D normal = Pnt2D(a.y - b.y, b.x - a.x) / Pnt2D::euclidiandistance(a, b);
         for (double t : {0.0, 1.0 / 3.0, 0.5, 0.999}) {
@@ -107,14 +122,11 @@ std::vector<Pnt2D> probePoints(const std::vector<PntPtr>& polygon, double tol)
                 probes.emplace_back(on.x, on.y + f * tol);
             }
         }
-        for (double x : {xMin - 1.0, a.x - tol, (xMin + xMax) / 2.0, xMax + 1.0})
-            probes.emplace_back(x, a.y);
     }
-    const int steps = 40;
-    for (int i = 0; i <= steps; ++i)
-        for (int j = 0; j <= steps; ++j) {
-            const double u = -0.1 + 1.2 * i / steps;
-            const double v = -0.1 + 1.2 * j / steps;
+    for (int i = 0; i <= latticeSteps; ++i)
+        for (int j = 0; j <= latticeSteps; ++j) {
+            const double u = -0.1 + 1.2 * i / latticeSteps;
+            const double v = -0.1 + 1.2 * j / latticeSteps;
             probes.emplace_back(xMin + u * (xMax - xMin), yMin + v * (yMax - yMin));
         }
     return probes;
