@@ -1,11 +1,13 @@
 #include "geometry/patch.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 Patch::Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vector<bool> orients)
     : pts(std::move(pts)), segments(std::move(segments)), segOrients(std::move(orients))
 {
+    assert(this->segOrients.size() == this->segments.size());
 }
 
 BoundBox Patch::getBoundBox() const

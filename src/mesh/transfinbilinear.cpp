@@ -1,5 +1,6 @@
 #include "mesh/transfinbilinear.h"
 
+#include <cassert>
 #include <memory>
 
 bool TransfinBilinear::setLoops(const MeshLoops& loops)
@@ -21,6 +22,7 @@ bool TransfinBilinear::setLoops(const MeshLoops& loops)
 
 int TransfinBilinear::mtxIdsToVecId(int i, int j) const
 {
+    assert(0 <= i && i <= nv && 0 <= j && j <= nu);
     return i * (nu + 1) + j;
 }
 
@@ -44,6 +46,7 @@ MeshResult TransfinBilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
         node(nv, j) = bdryPts[b++];
     for (int i = nv; i > 0; --i)
         node(i, 0) = bdryPts[b++];
+    assert(b == bdryPts.size());
 
     // Coons patch: linear blends between opposite sides, less the bilinear
     // blend of the corners that both of them count.

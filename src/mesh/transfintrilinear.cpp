@@ -1,5 +1,6 @@
 #include "mesh/transfintrilinear.h"
 
+#include <cassert>
 #include <memory>
 
 bool TransfinTrilinear::setLoops(const MeshLoops& loops)
@@ -19,6 +20,7 @@ bool TransfinTrilinear::setLoops(const MeshLoops& loops)
 
 int TransfinTrilinear::mtxIdsToVecId(int i, int j) const
 {
+    assert(0 <= i && i <= n && 0 <= j && j <= n - i);
     // i * (2n - i + 3) is always even, so the division is exact.
     return i * (2 * n - i + 3) / 2 + j;
 }
@@ -40,6 +42,7 @@ MeshResult TransfinTrilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
         node(i, n - i) = bdryPts[b++];
     for (int i = n; i > 0; --i)
         node(i, 0) = bdryPts[b++];
+    assert(b == bdryPts.size());
 
     // Average of the three interpolations between pairs of sides (along row
     // i, along the line i + j, along column j), less the corners weighted by
