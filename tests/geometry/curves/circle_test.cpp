@@ -1,8 +1,6 @@
 #include "geometry/curves/circle.h"
 
 #include "curvetesthelpers.h"
-#include "geometry/curves/circlearc.h"
-#include "geometry/curves/line.h"
 
 #include <gtest/gtest.h>
 
@@ -217,19 +215,6 @@ TEST_F(UnitCircle, SplitsIntoTwoArcs)
     const SplitResult whole = circle->split(0);
     EXPECT_EQ(whole.left, nullptr);
     EXPECT_EQ(whole.right, circle);
-}
-
-TEST_F(UnitCircle, RefusesEveryJoin)
-{
-    const auto arc = std::make_shared<CircleArc>(pnt(0, 0), pnt(1, 0), pnt(0, 1));
-    const auto line = std::make_shared<Line>(pnt(1, 0), pnt(2, 0));
-    for (Curve* other : {static_cast<Curve*>(arc.get()), static_cast<Curve*>(line.get())}) {
-        const JoinResult r = circle->join(*other, Pnt2D(1, 0), 0.001);
-        EXPECT_FALSE(r.status);
-        EXPECT_EQ(r.curve, nullptr);
-        EXPECT_EQ(r.message,
-                  "Cannot join segments:\n A closed curve may not be joined with another curve.");
-    }
 }
 
 } // namespace

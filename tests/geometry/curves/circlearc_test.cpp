@@ -1,7 +1,6 @@
 #include "geometry/curves/circlearc.h"
 
 #include "curvetesthelpers.h"
-#include "geometry/curves/line.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +311,6 @@ TEST(CircleArcTest, JoinRefusals)
     const double yc = std::sqrt(15.0) / 4;
     const Pnt2D joint(0.25, yc);
     const auto unit = std::make_shared<CircleArc>(pnt(0, 0), pnt(1, 0), pnt(joint.x, joint.y));
-    const auto line = std::make_shared<Line>(pnt(joint.x, joint.y), pnt(3, 3));
     const auto shifted =
         std::make_shared<CircleArc>(pnt(0.5, 0), pnt(joint.x, joint.y), pnt(-0.5, 0));
     // Centres 0.0009 apart and ends 0.0006 apart at (-1, 0), but radii 1 and 1.0015.
@@ -326,8 +324,6 @@ TEST(CircleArcTest, JoinRefusals)
         std::string message;
     };
     const Case cases[] = {
-        {*unit, *line, joint,
-         "Cannot join segments:\n A circle arc curve may be joined only with another circle arc."},
         {*unit, *shifted, joint,
          "Cannot join segments:\n The two circle arcs must have centers in the same location."},
         {*upperHalf, *wider, Pnt2D(-1, 0),

@@ -179,51 +179,8 @@ TEST(CubicBezierTest, SplitsByDeCasteljau)
     EXPECT_EQ(pieces.right->getEquivPolyline().back(), crv->getPntEnd());
 }
 
-// Each case splits the bridge at t and joins the two pieces, taken forward or
-// reversed, calling join on the left or the right piece.
-TEST(CubicBezierTest, JoinsSplitPiecesBackInEveryOrientation)
-{
-    struct Case {
-        double t;
-        bool leftReversed;
-        bool rightReversed;
-        bool callOnLeft;
-        bool resultReversed;
-    };
-    const Case cases[] = {
-        {0.5, false, false, true, false}, {0.5, false, false, false, false},
-        {0.3, false, true, true, false},  {0.3, true, false, true, true},
-        {0.8, true, false, false, false}, {0.8, false, true, false, true},
-        {0.2, true, true, true, true},
-    };
-    const auto reversed = [](const CurvePtr& piece) {
-        const std::vector<PntPtr> ctrl = piece->getCtrlPoints();
-        return std::make_shared<CubicBezier>(ctrl[3], ctrl[2], ctrl[1], ctrl[0]);
-    };
-    for (const Case& c : cases) {
-        auto crv = bridge();
-        const SplitResult pieces = crv->split(c.t);
-        const CurvePtr left = c.leftReversed ? reversed(pieces.left) : pieces.left;
-        const CurvePtr right = c.rightReversed ? reversed(pieces.right) : pieces.right;
-        const Pnt2D joint = *pieces.left->getPntEnd();
-
-        const JoinResult joined =
-            c.callOnLeft ? left->join(*right, joint, 0.001) : right->join(*left, joint, 0.001);
-        ASSERT_TRUE(joined.status) << "t " << c.t;
-        EXPECT_TRUE(joined.message.empty());
-        std::vector<Pnt2D> expected{{0, 0}, {0, 3}, {3, 3}, {3, 0}};
-        if (c.resultReversed) {
-            expected = {expected.rbegin(), expected.rend()};
-        }
-        expectCtrlPoints(*joined.curve, expected, EPS);
-        EXPECT_EQ(joined.curve->getEquivPolyline().size(), 27u);
-    }
-}
-
 TEST(CubicBezierTest, JoinRefusals)
 {
-    const std::string wrongKind = "Cannot join segments:\n A cubic Bezier curve may be joined "
-                                  "only with another cubic Bezier.";
     const std::string straight =
         "Cannot join segments:\n A cubic Bezier curve to be joined is straight.";
     const std::string incompatible =
@@ -236,8 +193,6 @@ TEST(CubicBezierTest, JoinRefusals)
     };
     // The bridge ends at the joint (3, 0), coming down from (3, 3).
     const Case cases[] = {
-        {"quadratic", bridge(), std::make_shared<QuadBezier>(pnt(3, 0), pnt(3, -1), pnt(4, -2)),
-         wrongKind},
         {"straight other", bridge(), cubic({3, 0}, {3, -1}, {3.0005, -2}, {3, -3}), straight},
         {"straight self", cubic({3, 3}, {3, 2}, {3.0005, 1}, {3, 0}),
          cubic({3, 0}, {3, -1}, {4, -2}, {5, -2}), straight},

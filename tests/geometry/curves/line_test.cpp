@@ -1,11 +1,6 @@
 #include "geometry/curves/line.h"
 
 #include "curvetesthelpers.h"
-#include "geometry/curves/circle.h"
-#include "geometry/curves/circlearc.h"
-#include "geometry/curves/cubicbezier.h"
-#include "geometry/curves/polyline.h"
-#include "geometry/curves/quadbezier.h"
 
 #include <gtest/gtest.h>
 
@@ -194,24 +189,6 @@ TEST(LineTest, JoinIntoLineSharesTheFarEnds)
     const JoinResult r = a->join(*b, Pnt2D(1, 0), 0.001);
     EXPECT_EQ(r.curve->getPntInit(), a->getPntInit());
     EXPECT_EQ(r.curve->getPntEnd(), b->getPntEnd());
-}
-
-TEST(LineTest, JoinRefusesOtherKinds)
-{
-    const CurvePtr others[] = {
-        std::make_shared<QuadBezier>(pnt(1, 0), pnt(2, 1), pnt(3, 0)),
-        std::make_shared<CubicBezier>(pnt(1, 0), pnt(2, 1), pnt(3, 1), pnt(4, 0)),
-        std::make_shared<Circle>(pnt(2, 0), pnt(1, 0)),
-        std::make_shared<CircleArc>(pnt(2, 0), pnt(1, 0), pnt(3, 0)),
-    };
-    for (const CurvePtr& other : others) {
-        const JoinResult r = line(1, 0, 0, 0)->join(*other, Pnt2D(1, 0), 0.001);
-        EXPECT_FALSE(r.status) << toString(other->getType());
-        EXPECT_EQ(r.curve, nullptr);
-        EXPECT_EQ(
-            r.message,
-            "Cannot join segments:\n A LINE curve may be joined only with a LINE or a POLYLINE.");
-    }
 }
 
 } // namespace

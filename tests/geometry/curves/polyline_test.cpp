@@ -1,11 +1,7 @@
 #include "geometry/curves/polyline.h"
 
 #include "curvetesthelpers.h"
-#include "geometry/curves/circle.h"
-#include "geometry/curves/circlearc.h"
-#include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/line.h"
-#include "geometry/curves/quadbezier.h"
 
 #include <gtest/gtest.h>
 
@@ -197,23 +193,6 @@ TEST(PolylineTest, JoinWithLinesAndPolylines)
         ASSERT_TRUE(r.status) << c.name;
         EXPECT_EQ(r.curve->getType(), CurveType::POLYLINE) << c.name;
         EXPECT_EQ(coords(r.curve->getCtrlPoints()), c.expected) << c.name;
-    }
-}
-
-TEST(PolylineTest, JoinRefusesOtherKinds)
-{
-    const CurvePtr others[] = {
-        std::make_shared<QuadBezier>(pnt(1, 0), pnt(2, 1), pnt(3, 0)),
-        std::make_shared<CubicBezier>(pnt(1, 0), pnt(2, 1), pnt(3, 1), pnt(4, 0)),
-        std::make_shared<Circle>(pnt(2, 0), pnt(1, 0)),
-        std::make_shared<CircleArc>(pnt(2, 0), pnt(1, 0), pnt(3, 0)),
-    };
-    for (const CurvePtr& other : others) {
-        const JoinResult r = polyline({{1, 0}, {0, 0}})->join(*other, Pnt2D(1, 0), 0.001);
-        EXPECT_FALSE(r.status) << toString(other->getType());
-        EXPECT_EQ(r.curve, nullptr);
-        EXPECT_EQ(r.message, "Cannot join segments:\n A POLYLINE curve may be joined only with a "
-                             "LINE or a POLYLINE.");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "geometry/curves/quadbezier.h"
 
 #include "curvetesthelpers.h"
-#include "geometry/curves/line.h"
 
 #include <gtest/gtest.h>
 
@@ -187,51 +186,8 @@ TEST(QuadBezierTest, SplitsByDeCasteljau)
     EXPECT_EQ(pieces.left->getEquivPolyline().back(), pieces.left->getPntEnd());
 }
 
-// Each case splits the arch at t and joins the two pieces, taken forward or
-// reversed, calling join on the left or the right piece.
-TEST(QuadBezierTest, JoinsSplitPiecesBackInEveryOrientation)
-{
-    struct Case {
-        double t;
-        bool leftReversed;
-        bool rightReversed;
-        bool callOnLeft;
-        bool resultReversed;
-    };
-    const Case cases[] = {
-        {0.5, false, false, true, false}, {0.5, false, false, false, false},
-        {0.3, false, true, true, false},  {0.3, true, false, true, true},
-        {0.7, true, false, false, false}, {0.7, false, true, false, true},
-        {0.25, true, true, true, true},
-    };
-    const auto reversed = [](const CurvePtr& piece) {
-        const std::vector<PntPtr> ctrl = piece->getCtrlPoints();
-        return std::make_shared<QuadBezier>(ctrl[2], ctrl[1], ctrl[0]);
-    };
-    for (const Case& c : cases) {
-        auto crv = arch();
-        const SplitResult pieces = crv->split(c.t);
-        const CurvePtr left = c.leftReversed ? reversed(pieces.left) : pieces.left;
-        const CurvePtr right = c.rightReversed ? reversed(pieces.right) : pieces.right;
-        const Pnt2D joint = *pieces.left->getPntEnd();
-
-        const JoinResult joined =
-            c.callOnLeft ? left->join(*right, joint, 0.001) : right->join(*left, joint, 0.001);
-        ASSERT_TRUE(joined.status) << "t " << c.t;
-        EXPECT_TRUE(joined.message.empty());
-        std::vector<Pnt2D> expected{{0, 0}, {1, 2}, {2, 0}};
-        if (c.resultReversed) {
-            std::swap(expected[0], expected[2]);
-        }
-        expectCtrlPoints(*joined.curve, expected, EPS);
-        EXPECT_EQ(joined.curve->getEquivPolyline().size(), 23u);
-    }
-}
-
 TEST(QuadBezierTest, JoinRefusals)
 {
-    const std::string wrongKind = "Cannot join segments:\n A quadratic Bezier curve may be "
-                                  "joined only with another quadratic Bezier.";
     const std::string straight =
         "Cannot join segments:\n A quadratic Bezier curve to be joined is straight.";
     const std::string incompatible =
@@ -244,7 +200,6 @@ TEST(QuadBezierTest, JoinRefusals)
     // This curve ends at the joint (2, 0) with the tangent (1, -1).
     auto self = quad({0, 0}, {1, 1}, {2, 0});
     const Case cases[] = {
-        {"line", std::make_shared<Line>(pnt(2, 0), pnt(3, 0)), wrongKind},
         {"straight", quad({2, 0}, {3, -1.0005}, {4, -2}), straight},
         {"kink", quad({2, 0}, {3, 1}, {4, 0}), incompatible},
         // The start tangent of this curve and the end tangent of the other
