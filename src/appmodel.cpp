@@ -101,6 +101,22 @@ PntPtr findCommonPoint(const Segment& seg1, const Segment& seg2)
     return nullptr;
 }
 
+// Tells the messenger, however the command ends, that the model may have changed.
+class ChangeNotice {
+  public:
+    explicit ChangeNotice(UserMessenger* messenger) : messenger(messenger) {}
+    ChangeNotice(const ChangeNotice&) = delete;
+    ChangeNotice& operator=(const ChangeNotice&) = delete;
+    ~ChangeNotice()
+    {
+        if (messenger)
+            messenger->modelChanged();
+    }
+
+  private:
+    UserMessenger* messenger;
+};
+
 } // namespace
 
 AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch)
@@ -112,6 +128,13 @@ void AppModel::popupMessage(const std::string& message) const
 {
     if (controller)
         controller->popupMessage(message);
+}
+
+void AppModel::replaceContent(std::vector<SegmentPtr> newSegments, std::vector<PatchPtr> newPatches)
+{
+    const ChangeNotice notice(controller);
+    segments = std::move(newSegments);
+    patches = std::move(newPatches);
 }
 
 std::vector<SegmentPtr> AppModel::selectedSegments() const
@@ -145,6 +168,7 @@ void AppModel::removeSegments(const std::vector<SegmentPtr>& segs)
 
 void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
 {
+    const ChangeNotice notice(controller);
     currTol = tol;
     const auto holder =
         std::find_if(segments.begin(), segments.end(),
@@ -159,6 +183,7 @@ void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
 
 void AppModel::delSelectSegments()
 {
+    const ChangeNotice notice(controller);
     const std::vector<SegmentPtr> selected = selectedSegments();
     invalidatePatches(selected);
     removeSegments(selected);
@@ -166,6 +191,7 @@ void AppModel::delSelectSegments()
 
 void AppModel::delSelectPatches()
 {
+    const ChangeNotice notice(controller);
     for (const PatchPtr& patch : patches)
         if (patch->isSelected())
             patch->delMesh();
@@ -182,6 +208,7 @@ void AppModel::insertCurve(const CurvePtr& curve, double tol)
 
 void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
 {
+    const ChangeNotice notice(controller);
     SelfIntersectionResult self = CompGeom::splitSelfIntersected(segment->getPolylinePts());
     if (!self.status) {
         segments.push_back(segment);
@@ -234,6 +261,7 @@ void AppModel::intersectSelectedSegments()
 
 void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB)
 {
+    const ChangeNotice notice(controller);
     const std::vector<PntPtr>& polyA = segA->getPolylinePts();
     const std::vector<PntPtr>& polyB = segB->getPolylinePts();
     snapEndsOnto(*segB, polyA, currTol);
@@ -276,6 +304,7 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
 
 void AppModel::joinSelectedSegments()
 {
+    const ChangeNotice notice(controller);
     SegmentPtr seg1;
     SegmentPtr seg2;
     for (const SegmentPtr& segment : segments) {
@@ -327,6 +356,7 @@ void AppModel::joinSelectedSegments()
 
 void AppModel::createPatch()
 {
+    const ChangeNotice notice(controller);
     std::vector<SegmentPtr> candidates = selectedSegments();
     if (candidates.empty()) {
         popupMessage("Cannot create patch:\nNo segment is selected.");
@@ -402,6 +432,7 @@ void AppModel::createPatch()
 
 void AppModel::applySdvToSelectedSegments()
 {
+    const ChangeNotice notice(controller);
     if (!meshSegment)
         return;
     for (const SegmentPtr& segment : segments) {
@@ -423,6 +454,7 @@ void AppModel::applySdvToSelectedSegments()
 // deselected with its former mesh, the selected patches after it untouched.
 void AppModel::applyMeshToSelectedPatches()
 {
+    const ChangeNotice notice(controller);
     if (!meshPatch)
         return;
     for (const PatchPtr& patch : patches) {
@@ -435,5 +467,6 @@ void AppModel::applyMeshToSelectedPatches()
         if (!mesh.status)
             return;
         patch->setMesh(std::move(mesh.points), std::move(mesh.elements));
+        patch->setMeshGenerator(meshPatch->getMeshGeneratorCode());
     }
 }

@@ -61,6 +61,10 @@ class AppModel {
     // Meshes the selected patches with the chosen generator.
     void applyMeshToSelectedPatches();
 
+    // Replaces the whole content by the given segments and patches (a new or
+    // an opened model); the patches must refer only to the given segments.
+    void replaceContent(std::vector<SegmentPtr> newSegments, std::vector<PatchPtr> newPatches);
+
   private:
     // Removes, with their meshes, the patches bounded by any of the segments.
     void invalidatePatches(const std::vector<SegmentPtr>& segs);

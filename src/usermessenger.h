@@ -4,11 +4,14 @@
 #include <string>
 
 // The one way the model speaks to the user: the controller shows the message
-// in a modal warning box. Keeps the model free of any GUI toolkit.
+// in a modal warning box, and hears when the model may have changed (to mark
+// unsaved changes). Keeps the model free of any GUI toolkit.
 class UserMessenger {
   public:
     virtual ~UserMessenger() = default;
     virtual void popupMessage(const std::string& message) = 0;
+    // Called after every model command, also one that changed nothing.
+    virtual void modelChanged() {}
 };
 
 #endif

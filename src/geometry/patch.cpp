@@ -50,6 +50,7 @@ void Patch::delMesh()
 {
     meshPts.clear();
     meshConn.clear();
+    meshGenerator = 0;
 }
 
 PatchMesh Patch::getMesh() const

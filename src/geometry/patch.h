@@ -50,6 +50,10 @@ class Patch {
     void delMesh();
     PatchMesh getMesh() const;
 
+    // The code of the generator that made the mesh; 0 while there is none.
+    void setMeshGenerator(int code) { meshGenerator = code; }
+    int getMeshGenerator() const { return meshGenerator; }
+
   private:
     std::vector<PntPtr> pts;
     std::vector<SegmentPtr> segments;
@@ -57,6 +61,7 @@ class Patch {
     bool selected = false;
     std::vector<PntPtr> meshPts;
     std::vector<MeshElement> meshConn;
+    int meshGenerator = 0;
 };
 
 #endif

@@ -17,8 +17,9 @@ void MeshPatch::setMeshGenerator(int code)
         generator = std::make_unique<MeshDelaunay>();
         break;
     default:
-        break;
+        return;
     }
+    generatorCode = code;
 }
 
 bool MeshPatch::setLoops(const MeshLoops& loops)

@@ -16,6 +16,8 @@ class MeshPatch {
     // Replaces the generator with a fresh one for the code (one of the
     // MeshGenerator codes); any other code keeps the current generator.
     void setMeshGenerator(int code);
+    // The code of the current generator; 0 while none is chosen.
+    int getMeshGeneratorCode() const { return generatorCode; }
 
     // False while no generator is chosen, else the generator's answer.
     bool setLoops(const MeshLoops& loops);
@@ -26,6 +28,7 @@ class MeshPatch {
   private:
     bool isTurnedOn = false;
     std::unique_ptr<MeshGenerator> generator;
+    int generatorCode = 0;
 };
 
 #endif

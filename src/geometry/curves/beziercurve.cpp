@@ -160,3 +160,8 @@ double BezierCurve::length()
     }
     return chainLength(cachedPolyline());
 }
+
+void BezierCurve::restoreEquivPolyline(std::vector<PntPtr> pts)
+{
+    eqPoly = std::move(pts);
+}

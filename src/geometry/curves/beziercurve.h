@@ -29,6 +29,7 @@ class BezierCurve : public Curve {
 
     // Recomputes eqPoly from the current control points.
     void computeEquivPolyline() override;
+    void restoreEquivPolyline(std::vector<PntPtr> pts) override;
     ChainClosestPoint closestPointSeg(double x, double y);
 
   protected:

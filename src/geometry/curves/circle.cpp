@@ -217,3 +217,8 @@ double Circle::length()
 {
     return 2.0 * M_PI * radius;
 }
+
+void Circle::restoreEquivPolyline(std::vector<PntPtr> pts)
+{
+    eqPoly = std::move(pts);
+}

@@ -18,6 +18,7 @@ class Circle : public Curve {
     explicit Circle(PntPtr center = nullptr, PntPtr circ1 = nullptr);
 
     void computeEquivPolyline() override;
+    void restoreEquivPolyline(std::vector<PntPtr> pts) override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;

@@ -403,3 +403,8 @@ double CircleArc::length()
     }
     return sweep() * radius;
 }
+
+void CircleArc::restoreEquivPolyline(std::vector<PntPtr> pts)
+{
+    eqPoly = std::move(pts);
+}

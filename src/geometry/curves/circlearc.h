@@ -30,6 +30,7 @@ class CircleArc : public Curve {
                                               const PntPtr& last);
 
     void computeEquivPolyline() override;
+    void restoreEquivPolyline(std::vector<PntPtr> pts) override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;

@@ -131,6 +131,8 @@ double Curve::getYend() const
 
 void Curve::computeEquivPolyline() {}
 
+void Curve::restoreEquivPolyline(std::vector<PntPtr>) {}
+
 InvertResult Curve::invert2x2(const Matrix2x2& mtx)
 {
     const double det = mtx[0][0] * mtx[1][1] - mtx[0][1] * mtx[1][0];

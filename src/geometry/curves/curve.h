@@ -151,6 +151,11 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // own points and have nothing to recompute.
     virtual void computeEquivPolyline();
 
+    // Takes pts as the cached equivalent polyline, as it was when the model was
+    // saved (after in-place moves it may differ from a fresh computation); the
+    // kinds without a cache have nothing to take.
+    virtual void restoreEquivPolyline(std::vector<PntPtr> pts);
+
     // Static numerics shared by the kinds.
 
     // Fails (status false, zero matrix) when the determinant is exactly 0.

@@ -22,6 +22,14 @@ Polyline::Polyline(const std::vector<PntPtr>& pts)
     nPts = static_cast<int>(this->pts.size());
 }
 
+std::shared_ptr<Polyline> Polyline::withOwnPoints(std::vector<PntPtr> pts)
+{
+    auto polyline = std::make_shared<Polyline>();
+    polyline->pts = std::move(pts);
+    polyline->nPts = static_cast<int>(polyline->pts.size());
+    return polyline;
+}
+
 bool Polyline::isUnlimited() const
 {
     return true;

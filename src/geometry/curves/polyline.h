@@ -19,6 +19,10 @@ class Polyline : public Curve {
     // it was built from.
     explicit Polyline(const std::vector<PntPtr>& pts = {});
 
+    // A polyline whose vertices are the given point objects themselves, for
+    // rebuilding a model whose points are shared as they were saved.
+    static std::shared_ptr<Polyline> withOwnPoints(std::vector<PntPtr> pts);
+
     bool isUnlimited() const override;
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
