@@ -1,0 +1,40 @@
+#ifndef MESHEXPORT_H
+#define MESHEXPORT_H
+
+#include <optional>
+#include <string>
+
+class AppModel;
+class AppView;
+class ConformingMesh;
+
+// Writes the meshes of a model for other programs: Gmsh MSH 4.1 and VTK XML
+// unstructured grids for solvers, both in ASCII, and an SVG picture of the
+// model and its meshes drawn as the canvas draws them.
+class MeshExport {
+  public:
+    enum class Format { MSH, VTU, SVG };
+
+    struct Writing {
+        bool status = false;
+        std::string message;
+    };
+
+    // The format named by the file name's extension (.msh, .vtu, .svg, in any
+    // letter case); none for another extension.
+    static std::optional<Format> formatOf(const std::string& path);
+
+    // Physical groups: "region_<k>" (surface, tag k) for the k-th patch of the
+    // model and "segment_<k>" (curve, tag k) for the k-th segment, counting
+    // from 1; the boundary edges are line elements of their segment's curve.
+    static std::string toMsh(const ConformingMesh& mesh);
+    // Cell data "region": the tag k of the element's region, as in toMsh.
+    static std::string toVtu(const ConformingMesh& mesh);
+    static std::string toSvg(const AppView& view);
+
+    // Chooses the format by the extension; refuses MSH and VTU for a model
+    // without any meshed region.
+    static Writing writeFile(const std::string& path, AppModel& model);
+};
+
+#endif

@@ -1,0 +1,30 @@
+#ifndef TEXTFILE_H
+#define TEXTFILE_H
+
+#include <cstdint>
+#include <string>
+
+// Whole-file reading and writing for the model and mesh files. Failures come
+// back as a reason fit to show to the user.
+class TextFile {
+  public:
+    struct ReadResult {
+        bool status = false;
+        std::string text;
+        std::string message;
+    };
+
+    struct WriteResult {
+        bool status = false;
+        std::string message;
+    };
+
+    // Refuses a folder and a file larger than maxBytes before reading it.
+    static ReadResult read(const std::string& path, std::uintmax_t maxBytes);
+
+    // Writes a temporary file in the target's folder and renames it over the
+    // target, so that a failure leaves the target as it was, never truncated.
+    static WriteResult writeAtomically(const std::string& path, const std::string& text);
+};
+
+#endif
