@@ -11,8 +11,12 @@
 #include "mesh/meshpatchdialog.h"
 #include "mesh/meshsegment.h"
 #include "mesh/meshsegmentdialog.h"
+#include "meshexport.h"
+#include "modelfile.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
 
@@ -44,6 +48,7 @@ AppController::AppController()
     actionSelect->setChecked(true);
 
     connectActions();
+    markSaved();
 }
 
 // The canvas is deleted before the objects it draws, as the members go in
@@ -85,6 +90,12 @@ void AppController::connectActions()
     connect(actionCreateRegion, &QAction::triggered, this, &AppController::createRegion);
     connect(actionBoundaryMesh, &QAction::triggered, this, &AppController::on_actionBoundaryMesh);
     connect(actionDomainMesh, &QAction::triggered, this, &AppController::on_actionDomainMesh);
+    connect(actionNew, &QAction::triggered, this, &AppController::newModel);
+    connect(actionOpen, &QAction::triggered, this, &AppController::openModel);
+    connect(actionSave, &QAction::triggered, this, &AppController::saveModel);
+    connect(actionSaveAs, &QAction::triggered, this, &AppController::saveModelAs);
+    connect(actionExportMesh, &QAction::triggered, this, &AppController::exportMesh);
+    connect(actionQuit, &QAction::triggered, this, &QWidget::close);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -98,6 +109,10 @@ void AppController::popupMessage(const std::string& message)
 
 void AppController::closeEvent(QCloseEvent* event)
 {
+    if (!maybeSaveChanges()) {
+        event->ignore();
+        return;
+    }
     gridDialog->close();
     meshSegmentDialog->close();
     meshPatchDialog->close();
@@ -205,6 +220,7 @@ void AppController::gridChangeGrid()
         grid->setGridSpace(space->dx, space->dy);
     grid->setSnapInfo(gridDialog->checkBoxSnap->isChecked());
     glcanvas->resetGridDisplay();
+    refreshTitle();
 }
 
 void AppController::gridCloseEvent()
@@ -301,4 +317,146 @@ void AppController::meshPatchClose()
     actionDomainMesh->setChecked(false);
     meshPatch->setDisplayInfo(false);
     meshPatchDialog->close();
+}
+
+// File menu.
+
+void AppController::newModel()
+{
+    if (!maybeSaveChanges())
+        return;
+    ModelFile::install({}, *model, grid.get());
+    modelPath.clear();
+    showReplacedModel();
+}
+
+void AppController::openModel()
+{
+    if (!maybeSaveChanges())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open Model"), QString(), tr("Karvel models (*.karvel);;All files (*)"));
+    if (!path.isEmpty())
+        openModelFile(path);
+}
+
+bool AppController::openModelFile(const QString& path)
+{
+    ModelFile::Reading reading = ModelFile::readFile(path.toStdString());
+    if (!reading.status) {
+        popupMessage("Cannot open the model:\n" + reading.message);
+        return false;
+    }
+    ModelFile::install(std::move(reading.content), *model, grid.get());
+    modelPath = path;
+    showReplacedModel();
+    return true;
+}
+
+bool AppController::saveModel()
+{
+    return modelPath.isEmpty() ? saveModelAs() : saveModelFile(modelPath);
+}
+
+bool AppController::saveModelAs()
+{
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Model"), modelPath,
+                                                tr("Karvel models (*.karvel)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".karvel");
+    return saveModelFile(path);
+}
+
+bool AppController::saveModelFile(const QString& path)
+{
+    const ModelFile::Writing written = ModelFile::writeFile(path.toStdString(), *model, *grid);
+    if (!written.status) {
+        popupMessage("Cannot save the model:\n" + written.message);
+        return false;
+    }
+    modelPath = path;
+    markSaved();
+    return true;
+}
+
+void AppController::exportMesh()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export Mesh"), QString(),
+        tr("Gmsh mesh (*.msh);;VTK unstructured grid (*.vtu);;SVG picture (*.svg)"));
+    if (!path.isEmpty())
+        exportMeshFile(path);
+}
+
+bool AppController::exportMeshFile(const QString& path)
+{
+    const MeshExport::Writing written = MeshExport::writeFile(path.toStdString(), *model);
+    if (!written.status)
+        popupMessage("Cannot export the mesh:\n" + written.message);
+    return written.status;
+}
+
+bool AppController::maybeSaveChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Karvel"), tr("Save changes to the model?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return saveModel();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A new or opened model starts in selection mode, with nothing under
+// collection or reshape, and fills the canvas.
+void AppController::showReplacedModel()
+{
+    on_actionSelect();
+    gridDialog->showGridSettings(*grid);
+    glcanvas->fitWorldToViewport();
+    glcanvas->resetViewDisplay();
+    glcanvas->resetGridDisplay();
+    markSaved();
+}
+
+void AppController::markSaved()
+{
+    savedText = ModelFile::toText(*model, *grid);
+    refreshTitle();
+}
+
+bool AppController::hasUnsavedChanges() const
+{
+    return ModelFile::toText(*model, *grid) != savedText;
+}
+
+// Model commands come in bursts (a reshape drag moves the curve on every
+// pointer move): the title is brought up to date once the burst is over.
+void AppController::modelChanged()
+{
+    if (titleRefreshQueued)
+        return;
+    titleRefreshQueued = true;
+    QMetaObject::invokeMethod(this, &AppController::refreshTitle, Qt::QueuedConnection);
+}
+
+void AppController::refreshTitle()
+{
+    titleRefreshQueued = false;
+    const QString application = QStringLiteral("Karvel");
+    if (modelPath.isEmpty()) {
+        setWindowTitle(application);
+        return;
+    }
+    const QString marker = hasUnsavedChanges() ? QStringLiteral("*") : QString();
+    setWindowTitle(QFileInfo(modelPath).fileName() + marker + QString::fromUtf8(" \u2014 ") +
+                   application);
 }

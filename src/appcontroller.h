@@ -6,6 +6,7 @@
 #include "usermessenger.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <memory>
 #include <string>
@@ -25,7 +26,13 @@ class QCloseEvent;
 
 // The main window and the controller: owns every long-lived object of the
 // program for the whole run, wires each tool-bar action to its handler and
-// shows the model's refusals in a modal warning box.
+// shows the model's refusals in a modal warning box. Its File menu saves and
+// opens the model and exports its meshes.
+//
+// Unsaved changes: the model and grid are unsaved while their model-file text
+// differs from the text last saved or opened (or that of the empty model after
+// New). The text is compared again after each model command, so a model
+// brought back to its saved state in any way counts as saved again.
 class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger {
     Q_OBJECT
 
@@ -34,6 +41,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     ~AppController() override;
 
     void popupMessage(const std::string& message) override;
+    void modelChanged() override;
 
     AppModel* getModel() const { return model.get(); }
     AppView* getView() const { return view.get(); }
@@ -42,6 +50,17 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     GLCanvas* getGLCanvas() const { return glcanvas.get(); }
     MeshSegmentDialog* getMeshSegmentDialog() const { return meshSegmentDialog.get(); }
     MeshPatchDialog* getMeshPatchDialog() const { return meshPatchDialog.get(); }
+    Grid* getGrid() const { return grid.get(); }
+
+    // The file of the model; empty while it has none.
+    const QString& getModelPath() const { return modelPath; }
+    bool hasUnsavedChanges() const;
+
+    // The File menu's work on a given path, without the file dialogs; each
+    // tells the user of a failure in an "Attention" box and returns false.
+    bool openModelFile(const QString& path);
+    bool saveModelFile(const QString& path);
+    bool exportMeshFile(const QString& path);
 
   public slots:
     void on_actionSelect();
@@ -71,6 +90,12 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void meshPatchCloseEvent();
     void meshPatchClose();
 
+    void newModel();
+    void openModel();
+    bool saveModel();
+    bool saveModelAs();
+    void exportMesh();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -79,6 +104,14 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void connectActions();
     void startCurveCommand(CurveType curveType, QAction* curveAction);
     void checkOnlyModeAction(QAction* checkedAction);
+
+    // Asks "Save changes to the model?" when there are unsaved changes; false
+    // when the user cancels or the save fails.
+    bool maybeSaveChanges();
+    // Shows the model that was just put in place, taken as saved.
+    void showReplacedModel();
+    void markSaved();
+    void refreshTitle();
 
     std::unique_ptr<MeshSegment> meshSegment;
     std::unique_ptr<MeshSegmentDialog> meshSegmentDialog;
@@ -91,6 +124,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     std::unique_ptr<Grid> grid;
     std::unique_ptr<GridDialog> gridDialog;
     std::unique_ptr<GLCanvas> glcanvas;
+
+    QString modelPath;
+    std::string savedText;
+    bool titleRefreshQueued = false;
 };
 
 #endif

@@ -93,7 +93,8 @@ TEST_F(AppControllerTest, MainWindowShowsThreeRowsOfToolBarsWithTheActionsInOrde
         EXPECT_EQ(action->isChecked(), action == controller->actionSelect);
     }
 
-    EXPECT_TRUE(controller->menubar->actions().isEmpty());
+    ASSERT_FALSE(controller->menubar->actions().isEmpty());
+    EXPECT_EQ(controller->menubar->actions().front(), controller->menuFile->menuAction());
     EXPECT_TRUE(controller->statusbar->currentMessage().isEmpty());
 }
 

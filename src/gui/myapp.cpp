@@ -58,6 +58,7 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     menubar->setObjectName(QString::fromLatin1("menubar"));
     menubar->setGeometry(QRect(0, 0, 750, 26));
     MyApp->setMenuBar(menubar);
+    setupFileMenu(MyApp);
     statusbar = new QStatusBar(MyApp);
     statusbar->setObjectName(QString::fromLatin1("statusbar"));
     MyApp->setStatusBar(statusbar);
@@ -102,6 +103,27 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     QMetaObject::connectSlotsByName(MyApp);
 }
 
+void Ui_MyApp::setupFileMenu(QMainWindow* MyApp)
+{
+    menuFile = new QMenu(menubar);
+    menuFile->setObjectName(QString::fromLatin1("menuFile"));
+    actionNew = makeAction(MyApp, "actionNew", false);
+    actionOpen = makeAction(MyApp, "actionOpen", false);
+    actionSave = makeAction(MyApp, "actionSave", false);
+    actionSaveAs = makeAction(MyApp, "actionSaveAs", false);
+    actionExportMesh = makeAction(MyApp, "actionExportMesh", false);
+    actionQuit = makeAction(MyApp, "actionQuit", false);
+    menubar->addAction(menuFile->menuAction());
+    menuFile->addAction(actionNew);
+    menuFile->addAction(actionOpen);
+    menuFile->addAction(actionSave);
+    menuFile->addAction(actionSaveAs);
+    menuFile->addSeparator();
+    menuFile->addAction(actionExportMesh);
+    menuFile->addSeparator();
+    menuFile->addAction(actionQuit);
+}
+
 void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
 {
     struct ActionTexts {
@@ -136,6 +158,24 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
     for (const ActionTexts& entry : texts) {
         entry.action->setText(QCoreApplication::translate("MyApp", entry.text));
         entry.action->setToolTip(QCoreApplication::translate("MyApp", entry.toolTip));
+    }
+    struct MenuEntry {
+        QAction* action;
+        const char* text;
+        const char* shortcut;
+    };
+    const MenuEntry fileEntries[] = {
+        {actionNew, "New", "Ctrl+N"},
+        {actionOpen, "Open\u2026", "Ctrl+O"},
+        {actionSave, "Save", "Ctrl+S"},
+        {actionSaveAs, "Save As\u2026", "Ctrl+Shift+S"},
+        {actionExportMesh, "Export Mesh\u2026", "Ctrl+E"},
+        {actionQuit, "Quit", "Ctrl+Q"},
+    };
+    menuFile->setTitle(QCoreApplication::translate("MyApp", "File"));
+    for (const MenuEntry& entry : fileEntries) {
+        entry.action->setText(QCoreApplication::translate("MyApp", entry.text));
+        entry.action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
     }
     const QString toolBarTitle = QCoreApplication::translate("MyApp", "toolBar");
     viewCtrlToolBar->setWindowTitle(toolBarTitle);

@@ -4,13 +4,14 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWidget>
 
-// The main window form: three rows of tool bars holding 21 text actions, and a
-// central placeholder widget that receives the OpenGL canvas.
+// The main window form: three rows of tool bars holding 21 text actions, a
+// File menu, and a central placeholder widget that receives the OpenGL canvas.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -34,10 +35,17 @@ class Ui_MyApp {
     QAction* actionCreateRegion;
     QAction* actionBoundaryMesh;
     QAction* actionDomainMesh;
+    QAction* actionNew;
+    QAction* actionOpen;
+    QAction* actionSave;
+    QAction* actionSaveAs;
+    QAction* actionExportMesh;
+    QAction* actionQuit;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
     QMenuBar* menubar;
+    QMenu* menuFile;
     QStatusBar* statusbar;
     QToolBar* viewCtrlToolBar;
     QToolBar* modelingToolBar;
@@ -49,6 +57,7 @@ class Ui_MyApp {
   private:
     static QAction* makeAction(QMainWindow* window, const char* name, bool checkable);
     static QToolBar* makeToolBar(QMainWindow* window, const char* name);
+    void setupFileMenu(QMainWindow* MyApp);
 };
 
 #endif

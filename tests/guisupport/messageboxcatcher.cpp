@@ -1,12 +1,13 @@
 #include "guisupport/messageboxcatcher.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace {
 constexpr int POLL_INTERVAL_MS = 10;
 }
 
-MessageBoxCatcher::MessageBoxCatcher()
+MessageBoxCatcher::MessageBoxCatcher(QMessageBox::StandardButton answer) : answer(answer)
 {
     QObject::connect(&timer, &QTimer::timeout, [this] { dismissModalBox(); });
     timer.start(POLL_INTERVAL_MS);
@@ -18,5 +19,8 @@ void MessageBoxCatcher::dismissModalBox()
     if (!box || !box->isVisible())
         return;
     boxes.push_back({box->windowTitle(), box->text(), box->icon()});
-    box->done(QMessageBox::Ok);
+    if (QAbstractButton* button = box->button(answer))
+        button->click();
+    else
+        box->done(QMessageBox::Ok);
 }
