@@ -11,6 +11,7 @@
 #include "mesh/meshgenerator.h"
 #include "textfile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -69,13 +70,10 @@ JsonValue captureMesh(const Patch& patch, PointTable& table)
     return doc;
 }
 
-JsonValue capturePatch(const Patch& patch, const std::unordered_map<const Segment*, int>& segIds,
-                       PointTable& table)
+JsonValue capturePatch(const Patch& patch, const std::vector<int>& loop, PointTable& table)
 {
     JsonValue doc;
-    doc["segments"] = JsonValue::array();
-    for (const SegmentPtr& segment : patch.getSegments())
-        doc["segments"].push_back(segIds.at(segment.get()));
+    doc["segments"] = loop;
     doc["orientations"] = patch.getSegOrients();
     doc["polygon"] = table.idsOf(patch.getPoints());
     doc["mesh"] = captureMesh(patch, table);
@@ -484,11 +482,12 @@ class Reader {
         const JsonValue* elementsDoc = nodesDoc ? member(doc, path, "elements") : nullptr;
         if (!elementsDoc)
             return false;
-        const int codes[] = {MeshGenerator::TRANSFIN_BILINEAR, MeshGenerator::TRANSFIN_TRILINEAR,
+        // 0: a mesh set by other means than a generator.
+        const int codes[] = {0, MeshGenerator::TRANSFIN_BILINEAR, MeshGenerator::TRANSFIN_TRILINEAR,
                              MeshGenerator::DELAUNAY_TRIANGULATION};
         if (std::find(std::begin(codes), std::end(codes), *generatorDoc) == std::end(codes))
-            return fail(at(path, "generator"),
-                        "unknown generator " + generatorDoc->dump() + " (1, 2 or 3 is expected)");
+            return fail(at(path, "generator"), "unknown generator " + generatorDoc->dump() +
+                                                   " (0, 1, 2 or 3 is expected)");
         std::vector<PntPtr> nodes;
         if (!readPointList(*nodesDoc, at(path, "nodes"), nodes) ||
             !expectArray(*elementsDoc, at(path, "elements")))
@@ -531,9 +530,20 @@ JsonValue ModelFile::capture(const AppModel& model, const Grid& grid)
         segIds.emplace(segment.get(), static_cast<int>(segIds.size()));
         segments.push_back(captureSegment(*segment, table));
     }
+    // A live patch refers only to segments of the model (the model drops a
+    // patch with its segments); any other could not be read back.
     JsonValue regions = JsonValue::array();
-    for (const PatchPtr& patch : model.getPatches())
-        regions.push_back(capturePatch(*patch, segIds, table));
+    for (const PatchPtr& patch : model.getPatches()) {
+        std::vector<int> loop;
+        for (const SegmentPtr& segment : patch->getSegments()) {
+            const auto found = segIds.find(segment.get());
+            if (found == segIds.end())
+                break;
+            loop.push_back(found->second);
+        }
+        if (loop.size() == patch->getSegments().size())
+            regions.push_back(capturePatch(*patch, loop, table));
+    }
 
     const Grid::GridSpace space = grid.getGridSpace();
     JsonValue doc;

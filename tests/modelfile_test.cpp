@@ -127,6 +127,22 @@ TEST_F(ModelFileTest, NumbersAreWrittenInTheirShortestRoundTripForm)
     EXPECT_NE(text.find("\"dx\": 1.0"), std::string::npos) << text;
 }
 
+// A mesh put in place by other means than a generator has generator 0.
+TEST_F(ModelFileTest, AMeshWithoutAKnownGeneratorIsKept)
+{
+    ShowcaseModel saved;
+    saved.addTwoSquares();
+    const PatchPtr& patch = saved.model.getPatches()[0];
+    patch->setMesh(patch->getPoints(), {{0, 1, 2}, {0, 2, 3}});
+    patch->setMeshGenerator(0);
+
+    const Reading reading = ModelFile::fromText(ModelFile::toText(saved.model, saved.grid));
+    ASSERT_TRUE(reading.status) << reading.message;
+    AppModel opened(nullptr, nullptr, nullptr);
+    ModelFile::install(reading.content, opened, nullptr);
+    ModelComparison::expectSame(saved.model, opened);
+}
+
 TEST_F(ModelFileTest, OpeningReplacesTheWholeModel)
 {
     ShowcaseModel target;
