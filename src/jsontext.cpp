@@ -3,6 +3,7 @@
 #include "decimaltext.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -70,6 +71,10 @@ std::string scalarText(const JsonValue& value)
 {
     if (value.is_number_float())
         return DecimalText::fromDouble(value.get<double>());
+    if (value.is_number_unsigned())
+        return std::to_string(value.get<std::uint64_t>());
+    if (value.is_number_integer())
+        return std::to_string(value.get<std::int64_t>());
     return value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
 }
 

@@ -101,7 +101,8 @@ void writeMshEntities(const ConformingMesh& mesh, std::ostringstream& out)
     out << "$EndEntities\n";
 }
 
-// Each node is classified on the surface of the first region that uses it.
+// Each node is classified on the surface of the first region that uses it,
+// and tagged with its index plus 1.
 void writeMshNodes(const ConformingMesh& mesh, std::ostringstream& out)
 {
     const std::vector<Pnt2D>& nodes = mesh.getNodes();
@@ -111,9 +112,14 @@ void writeMshNodes(const ConformingMesh& mesh, std::ostringstream& out)
     for (std::size_t n = 0; n < nodes.size(); ++n)
         if (owner[n] >= 0)
             blocks[static_cast<std::size_t>(owner[n])].push_back(static_cast<int>(n));
-    const auto nonEmpty = std::count_if(blocks.begin(), blocks.end(),
-                                        [](const std::vector<int>& b) { return !b.empty(); });
-    out << "$Nodes\n" << nonEmpty << " " << nodes.size() << " 1 " << nodes.size() << "\n";
+    std::size_t nonEmpty = 0;
+    std::size_t used = 0;
+    for (const std::vector<int>& block : blocks) {
+        nonEmpty += block.empty() ? 0 : 1;
+        used += block.size();
+    }
+    // A node that no element uses is left out; the tags keep their numbers.
+    out << "$Nodes\n" << nonEmpty << " " << used << " 1 " << nodes.size() << "\n";
     for (std::size_t r = 0; r < regions.size(); ++r) {
         if (blocks[r].empty())
             continue;

@@ -192,7 +192,8 @@ TEST_F(FileMenuTest, ADamagedFileIsRefusedInAnAttentionBoxAndTheModelStays)
     ASSERT_EQ(catcher.getBoxes().size(), 2u);
     EXPECT_EQ(catcher.getBoxes()[0].title, "Attention");
     EXPECT_TRUE(catcher.getBoxes()[0].text.startsWith("Cannot open the model:\n"));
-    EXPECT_TRUE(catcher.getBoxes()[0].text.contains("line ")) << catcher.getBoxes()[0].text.toStdString();
+    EXPECT_TRUE(catcher.getBoxes()[0].text.contains("line "))
+        << catcher.getBoxes()[0].text.toStdString();
     EXPECT_TRUE(catcher.getBoxes()[1].text.contains("At /version"));
     EXPECT_EQ(modelText(), before);
     EXPECT_EQ(controller->getModelPath(), path("good.karvel"));
