@@ -7,6 +7,7 @@
 #include "glcanvas.h"
 #include "grid.h"
 #include "griddialog.h"
+#include "gui/statustext.h"
 #include "mesh/meshpatch.h"
 #include "mesh/meshpatchdialog.h"
 #include "mesh/meshsegment.h"
@@ -44,6 +45,8 @@ AppController::AppController()
     actionSelect->setChecked(true);
 
     connectActions();
+    connect(glcanvas.get(), &GLCanvas::statusChanged, this, &AppController::showStatus);
+    showStatus();
 }
 
 // The canvas is deleted before the objects it draws, as the members go in
@@ -301,4 +304,16 @@ void AppController::meshPatchClose()
     actionDomainMesh->setChecked(false);
     meshPatch->setDisplayInfo(false);
     meshPatchDialog->close();
+}
+
+void AppController::showStatus()
+{
+    StatusState state;
+    state.pointer = glcanvas->getPointerPt();
+    state.mode = glcanvas->getMouseAction();
+    const CurvePtr curve = collector->getCurveCollected();
+    state.curveType = curve ? curve->getType() : collector->getCurveType();
+    state.collectedPoints = curve ? curve->getNumberOfCtrlPoints() : 0;
+    state.gridSnap = glcanvas->isGridSnapOn();
+    statusbar->showMessage(statusText(state));
 }

@@ -71,6 +71,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void meshPatchCloseEvent();
     void meshPatchClose();
 
+    // Shows the pointer's coordinates and the hint of the current mode.
+    void showStatus();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 

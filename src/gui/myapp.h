@@ -4,13 +4,15 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWidget>
 
-// The main window form: three rows of tool bars holding 21 text actions, and a
-// central placeholder widget that receives the OpenGL canvas.
+// The main window form: three rows of tool bars holding 21 text actions, a
+// View menu that shows or hides each tool bar, and a central placeholder
+// widget that receives the OpenGL canvas.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -38,6 +40,7 @@ class Ui_MyApp {
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
     QMenuBar* menubar;
+    QMenu* menuView;
     QStatusBar* statusbar;
     QToolBar* viewCtrlToolBar;
     QToolBar* modelingToolBar;
@@ -49,6 +52,7 @@ class Ui_MyApp {
   private:
     static QAction* makeAction(QMainWindow* window, const char* name, bool checkable);
     static QToolBar* makeToolBar(QMainWindow* window, const char* name);
+    static QSize openingSize(QMainWindow* window);
 };
 
 #endif
