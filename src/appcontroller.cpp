@@ -7,6 +7,7 @@
 #include "glcanvas.h"
 #include "grid.h"
 #include "griddialog.h"
+#include "gui/statustext.h"
 #include "mesh/meshpatch.h"
 #include "mesh/meshpatchdialog.h"
 #include "mesh/meshsegment.h"
@@ -48,6 +49,8 @@ AppController::AppController()
     actionSelect->setChecked(true);
 
     connectActions();
+    connect(glcanvas.get(), &GLCanvas::statusChanged, this, &AppController::showStatus);
+    showStatus();
     markSaved();
 }
 
@@ -459,4 +462,16 @@ void AppController::refreshTitle()
     const QString marker = hasUnsavedChanges() ? QStringLiteral("*") : QString();
     setWindowTitle(QFileInfo(modelPath).fileName() + marker + QString::fromUtf8(" \u2014 ") +
                    application);
+}
+
+void AppController::showStatus()
+{
+    StatusState state;
+    state.pointer = glcanvas->getPointerPt();
+    state.mode = glcanvas->getMouseAction();
+    const CurvePtr curve = collector->getCurveCollected();
+    state.curveType = curve ? curve->getType() : collector->getCurveType();
+    state.collectedPoints = curve ? curve->getNumberOfCtrlPoints() : 0;
+    state.gridSnap = glcanvas->isGridSnapOn();
+    statusbar->showMessage(statusText(state));
 }

@@ -96,6 +96,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     bool saveModelAs();
     void exportMesh();
 
+    // Shows the pointer's coordinates and the hint of the current mode.
+    void showStatus();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -265,9 +265,45 @@ AppView::SnapResult AppView::snapToSegment(double x, double y, double tol)
     return {true, nearest.closest.x, nearest.closest.y};
 }
 
+PntPtr AppView::nearestEndPoint(double x, double y, double tol) const
+{
+    PntPtr nearest;
+    double best = tol;
+    const Pnt2D pt(x, y);
+    for (const PntPtr& point : getPoints()) {
+        const double distance = Pnt2D::euclidiandistance(*point, pt);
+        if (distance < best) {
+            best = distance;
+            nearest = point;
+        }
+    }
+    return nearest;
+}
+
 AppView::SnapResult AppView::snapToPoint(double x, double y, double tol)
 {
     if (model)
         model->setCurrTol(tol);
+    const PntPtr nearest = nearestEndPoint(x, y, tol);
+    if (!nearest)
+        return {false, x, y};
+    return {true, nearest->x, nearest->y};
+}
+
+// A click that misses a corner by a few pixels must land on the corner, not
+// on the curve beside it: end points and grid nodes come before curve points.
+AppView::SnapResult AppView::snapPlacedPoint(double x, double y, double tol,
+                                             const std::optional<Pnt2D>& gridNode)
+{
+    const SnapResult onEndPoint = snapToPoint(x, y, tol);
+    if (onEndPoint.snapped)
+        return onEndPoint;
+    if (gridNode && Pnt2D::euclidiandistance(*gridNode, Pnt2D(x, y)) < tol)
+        return {true, gridNode->x, gridNode->y};
+    const SnapResult onSegment = snapToSegment(x, y, tol);
+    if (onSegment.snapped)
+        return onSegment;
+    if (gridNode)
+        return {true, gridNode->x, gridNode->y};
     return {false, x, y};
 }

@@ -6,6 +6,7 @@
 #include "geometry/segment.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class AppModel;
@@ -98,8 +99,17 @@ class AppView {
 
     // The closest point on the nearest segment strictly within tol.
     SnapResult snapToSegment(double x, double y, double tol);
-    // There is no snapping to points: always (false, x, y).
+    // The nearest end point of a segment strictly within tol; on a tie the
+    // earlier segment, and its start before its end.
     SnapResult snapToPoint(double x, double y, double tol);
+
+    // Where a point placed at (x, y) lands. Among the candidates strictly
+    // within tol of (x, y), in this order of priority: the nearest end point
+    // of a segment, the grid node (given when grid snapping is on), the
+    // nearest point on a segment. With none of them that near, the grid node
+    // when one is given, else (x, y) unsnapped.
+    SnapResult snapPlacedPoint(double x, double y, double tol,
+                               const std::optional<Pnt2D>& gridNode);
 
   private:
     struct NearestSegment {
@@ -110,6 +120,8 @@ class AppView {
     // The nearest segment strictly within tol (ties to the earlier one) with
     // its closest point; no segment when none is that near.
     NearestSegment nearestSegment(double x, double y, double tol) const;
+    // The nearest segment end point strictly within tol, or null.
+    PntPtr nearestEndPoint(double x, double y, double tol) const;
 
     AppModel* model;
     CurveReshape* reshape;

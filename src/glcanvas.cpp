@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -76,6 +77,7 @@ void GLCanvas::resetGridDisplay()
         return;
     updatedGridDsp = false;
     update();
+    emit statusChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -450,37 +452,45 @@ void GLCanvas::setMouseAction(MouseAction mode)
 {
     if (mode == curMouseAction)
         return;
+    endFinishedUnlimitedCurve();
     curMouseAction = mode;
     view->unselectAll();
     collector->reset();
     reshape->reset();
     resetViewDisplay();
+    emit statusChanged();
 }
 
 void GLCanvas::setCurveType(CurveType type)
 {
+    const CurvePtr curve = collector->getCurveCollected();
+    if (curve && curve->getType() != type)
+        endFinishedUnlimitedCurve();
     collector->setCurveType(type);
+    emit statusChanged();
 }
 
-// Each step starts from the previous one's result, so a later snap wins.
+bool GLCanvas::isGridSnapOn() const
+{
+    return grid && grid->getDisplayInfo() && grid->getSnapInfo() != controlKeyPressed;
+}
+
+// The model decides between end points, the grid node and curve points; the
+// polyline under collection may then take the point onto itself.
 Pnt2D GLCanvas::snapPtToGridOrEntity(const Pnt2D& point)
 {
+    std::optional<Pnt2D> gridNode;
+    if (isGridSnapOn())
+        gridNode = grid->snapTo(point.x, point.y);
+    const double tol = getPickTol();
     Pnt2D snapped = point;
-    if (grid && grid->getDisplayInfo() && grid->getSnapInfo() != controlKeyPressed)
-        snapped = grid->snapTo(snapped.x, snapped.y);
-    if (view && !view->isEmpty()) {
-        const auto onSegment = view->snapToSegment(snapped.x, snapped.y, pickTol);
-        if (onSegment.snapped)
-            snapped = Pnt2D(onSegment.x, onSegment.y);
+    if (view) {
+        const AppView::SnapResult placed = view->snapPlacedPoint(point.x, point.y, tol, gridNode);
+        snapped = Pnt2D(placed.x, placed.y);
     }
-    const auto onCurve = collector->snapToCurrentCurve(snapped.x, snapped.y, pickTol);
+    const auto onCurve = collector->snapToCurrentCurve(snapped.x, snapped.y, tol);
     if (onCurve.status)
         snapped = Pnt2D(onCurve.x, onCurve.y);
-    if (view && !view->isEmpty()) {
-        const auto onPoint = view->snapToPoint(snapped.x, snapped.y, pickTol);
-        if (onPoint.snapped)
-            snapped = Pnt2D(onPoint.x, onPoint.y);
-    }
     return snapped;
 }
 
@@ -489,9 +499,16 @@ Pnt2D GLCanvas::snapRasterPt(const QPoint& point)
     return snapPtToGridOrEntity(convertRasterPtToWorldCoords(point));
 }
 
-void GLCanvas::updatePickTol()
+Pnt2D GLCanvas::pointerPtAt(const QPoint& point)
 {
-    pickTol = std::max(std::abs(right - left), std::abs(top - bottom)) * pickTolFac;
+    if (curMouseAction == MouseAction::SELECTION)
+        return convertRasterPtToWorldCoords(point);
+    return snapRasterPt(point);
+}
+
+double GLCanvas::getPickTol() const
+{
+    return std::max(std::abs(right - left), std::abs(top - bottom)) * pickTolFac;
 }
 
 // ---------------------------------------------------------------------------
@@ -502,6 +519,7 @@ void GLCanvas::mousePressEvent(QMouseEvent* event)
     mouseButton = event->button();
     mousebuttonPressed = true;
     mouseDoubleClick = false;
+    lastClickEndedCurve = false;
     pt0 = event->pos();
     if (mouseButton == Qt::MiddleButton) {
         setCursor(Qt::SizeAllCursor);
@@ -509,20 +527,13 @@ void GLCanvas::mousePressEvent(QMouseEvent* event)
         panMoveOn = true;
         return;
     }
-    switch (curMouseAction) {
-    case MouseAction::SELECTION:
-        break;
-    case MouseAction::COLLECTION:
-        updatePickTol();
-        if (mouseButton == Qt::LeftButton)
+    if (mouseButton == Qt::LeftButton) {
+        if (curMouseAction == MouseAction::COLLECTION)
             collectionPress();
-        break;
-    case MouseAction::RESHAPE:
-        updatePickTol();
-        if (mouseButton == Qt::LeftButton)
+        else if (curMouseAction == MouseAction::RESHAPE)
             reshapePress();
-        break;
     }
+    emit statusChanged();
 }
 
 void GLCanvas::collectionPress()
@@ -530,14 +541,14 @@ void GLCanvas::collectionPress()
     if (!collector->isActive())
         collector->startCollection();
     const Pnt2D point = snapRasterPt(pt0);
-    collector->insertCtrlPoint(point.x, point.y, pickTol);
+    collector->insertCtrlPoint(point.x, point.y, getPickTol());
 }
 
 // The press itself is not snapped: it only picks one of the curve's handles.
 void GLCanvas::reshapePress()
 {
     const Pnt2D point = convertRasterPtToWorldCoords(pt0);
-    reshapeCtrlPtId = view->pickReshapeCurveCtrlPoint(reshapeCurve, point.x, point.y, pickTol);
+    reshapeCtrlPtId = view->pickReshapeCurveCtrlPoint(reshapeCurve, point.x, point.y, getPickTol());
     if (reshapeCtrlPtId >= 0)
         reshape->setCtrlPointId(reshapeCtrlPtId);
 }
@@ -550,6 +561,7 @@ void GLCanvas::mouseMoveEvent(QMouseEvent* event)
         panMovePrevPt = pt1;
         return;
     }
+    pointerPt = pointerPtAt(pt1);
     switch (curMouseAction) {
     case MouseAction::SELECTION:
         if (mouseButton == Qt::LeftButton)
@@ -557,19 +569,18 @@ void GLCanvas::mouseMoveEvent(QMouseEvent* event)
         break;
     case MouseAction::COLLECTION:
         if (!mousebuttonPressed) {
-            const Pnt2D point = snapRasterPt(pt1);
-            collector->addTempCtrlPoint(point.x, point.y);
+            collector->addTempCtrlPoint(pointerPt.x, pointerPt.y);
             update();
         }
         break;
     case MouseAction::RESHAPE:
         if (mousebuttonPressed && mouseButton == Qt::LeftButton && reshapeCtrlPtId >= 0) {
-            const Pnt2D point = snapRasterPt(pt1);
-            reshape->changeCtrlPoint(point.x, point.y, pickTol);
+            reshape->changeCtrlPoint(pointerPt.x, pointerPt.y, getPickTol());
             update();
         }
         break;
     }
+    emit statusChanged();
 }
 
 void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
@@ -597,6 +608,7 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
             resetViewDisplay();
         break;
     }
+    emit statusChanged();
 }
 
 // A release within mouseMoveTol pixels of the press is a pick; farther away it
@@ -607,7 +619,7 @@ void GLCanvas::selectionRelease(const QPoint& position)
     const Pnt2D p1 = convertRasterPtToWorldCoords(pt1);
     if (std::abs(pt1.x() - pt0.x()) <= mouseMoveTol &&
         std::abs(pt1.y() - pt0.y()) <= mouseMoveTol) {
-        view->selectPick(p1.x, p1.y, pickTol, shiftKeyPressed);
+        view->selectPick(p1.x, p1.y, getPickTol(), shiftKeyPressed);
     } else {
         const Pnt2D p0 = convertRasterPtToWorldCoords(pt0);
         view->selectFence(std::min(p0.x, p1.x), std::max(p0.x, p1.x), std::min(p0.y, p1.y),
@@ -619,8 +631,10 @@ void GLCanvas::selectionRelease(const QPoint& position)
 void GLCanvas::collectionRelease(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton) {
-        if (!collector->isUnlimited() && collector->hasFinished())
+        if (!collector->isUnlimited() && collector->hasFinished()) {
             endCurve();
+            lastClickEndedCurve = true;
+        }
     } else if (button == Qt::RightButton) {
         endOrAbandonCurve();
     }
@@ -642,8 +656,15 @@ void GLCanvas::endOrAbandonCurve()
 
 void GLCanvas::endCurve()
 {
-    collector->endCollection(pickTol);
+    collector->endCollection(getPickTol());
     resetViewDisplay();
+}
+
+// A polyline with the points it needs is kept, as a right click would keep it.
+void GLCanvas::endFinishedUnlimitedCurve()
+{
+    if (collector->isUnlimited() && collector->hasFinished())
+        endCurve();
 }
 
 void GLCanvas::leaveReshape()
@@ -655,20 +676,26 @@ void GLCanvas::leaveReshape()
 }
 
 // The second press of a double-click arrives here instead of as a press; the
-// first click has already been handled in full.
+// first click has already been handled in full. When that first click ended a
+// curve, the second one starts the next curve, as two slow clicks would.
 void GLCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (curMouseAction == MouseAction::COLLECTION && lastClickEndedCurve) {
+        mousePressEvent(event);
+        return;
+    }
     mouseDoubleClick = true;
     if (curMouseAction != MouseAction::SELECTION || mouseButton != Qt::LeftButton)
         return;
     const Pnt2D point = convertRasterPtToWorldCoords(event->pos());
-    reshapeCurve = view->selectReshapeCurve(point.x, point.y, pickTol);
+    reshapeCurve = view->selectReshapeCurve(point.x, point.y, getPickTol());
     if (!reshapeCurve)
         return;
     setMouseAction(MouseAction::RESHAPE);
     reshape->startReshape(reshapeCurve);
     view->unselectAll();
     resetViewDisplay();
+    emit statusChanged();
 }
 
 void GLCanvas::wheelEvent(QWheelEvent* event)
@@ -686,6 +713,7 @@ void GLCanvas::keyPressEvent(QKeyEvent* event)
 {
     shiftKeyPressed = event->key() == Qt::Key_Shift;
     controlKeyPressed = event->key() == Qt::Key_Control;
+    emit statusChanged();
 }
 
 // Escape and Delete act on release.
@@ -705,4 +733,5 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
         view->delSelectEntities();
         resetViewDisplay();
     }
+    emit statusChanged();
 }

@@ -44,15 +44,27 @@ class GLCanvas : public QOpenGLWidget {
     Grid* getGrid() const { return grid; }
 
     WorldWindow getWorldWindow() const { return {left, right, bottom, top}; }
-    double getPickTol() const { return pickTol; }
+    // The pick and snap distance: 1.5 % of the larger side of the world
+    // window as it is now.
+    double getPickTol() const;
     MouseAction getMouseAction() const { return curMouseAction; }
+    // The world point under the pointer as a left click there would give it:
+    // snapped while drawing or reshaping.
+    Pnt2D getPointerPt() const { return pointerPt; }
+    // Grid snapping applies: the grid is shown and its snap setting is on,
+    // inverted while Control is held.
+    bool isGridSnapOn() const;
 
     // Marks the model picture stale and asks for a repaint.
     void resetViewDisplay();
     // Marks the grid picture stale and asks for a repaint.
     void resetGridDisplay();
 
+    // A change of mode ends a polyline that has the points it needs and
+    // drops any other curve under collection.
     void setMouseAction(MouseAction mode);
+    // A curve of another type ends a polyline that has the points it needs;
+    // any other curve under collection goes on.
     void setCurveType(CurveType type);
 
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
@@ -60,6 +72,10 @@ class GLCanvas : public QOpenGLWidget {
 
     void scaleWorldWindow(double factor);
     void panWorldWindow(double dx, double dy);
+
+  signals:
+    // The pointer, the mode or the grid snapping may have changed.
+    void statusChanged();
 
   public slots:
     void fitWorldToViewport();
@@ -98,13 +114,14 @@ class GLCanvas : public QOpenGLWidget {
     void releaseDisplayLists();
     void panMouseMove();
 
-    void updatePickTol();
     Pnt2D snapRasterPt(const QPoint& point);
+    Pnt2D pointerPtAt(const QPoint& point);
     void selectionRelease(const QPoint& position);
     void collectionPress();
     void collectionRelease(Qt::MouseButton button);
     void endOrAbandonCurve();
     void endCurve();
+    void endFinishedUnlimitedCurve();
     void reshapePress();
     void leaveReshape();
 
@@ -130,7 +147,6 @@ class GLCanvas : public QOpenGLWidget {
     double panFac = 0.1;
     double zoomFac = 0.1;
     double pickTolFac = 0.015;
-    double pickTol = 0.0;
     int mouseMoveTol = 2;
 
     MouseAction curMouseAction = MouseAction::SELECTION;
@@ -139,8 +155,11 @@ class GLCanvas : public QOpenGLWidget {
     Qt::MouseButton mouseButton = Qt::NoButton;
     bool mousebuttonPressed = false;
     bool mouseDoubleClick = false;
+    // The last left click ended a curve, so a double-click now starts the next one.
+    bool lastClickEndedCurve = false;
     QPoint pt0;
     QPoint pt1;
+    Pnt2D pointerPt;
     bool panMoveOn = false;
     QPoint panMovePrevPt;
     bool shiftKeyPressed = false;

@@ -1,3 +1,5 @@
+#include "grid.h"
+#include "gui/statustext.h"
 #include "guisupport/controllerfixture.h"
 #include "guisupport/messageboxcatcher.h"
 
@@ -5,6 +7,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,6 @@ TEST_F(AppControllerTest, MainWindowShowsThreeRowsOfToolBarsWithTheActionsInOrde
     for (QToolBar* toolBar :
          {controller->viewCtrlToolBar, controller->modelingToolBar, controller->meshingToolBar}) {
         EXPECT_EQ(controller->toolBarArea(toolBar), Qt::TopToolBarArea);
-        EXPECT_EQ(toolBar->windowTitle(), "toolBar");
         for (QAction* action : toolBar->actions())
             shown.emplace_back(toolBar, action);
     }
@@ -95,7 +97,115 @@ TEST_F(AppControllerTest, MainWindowShowsThreeRowsOfToolBarsWithTheActionsInOrde
 
     ASSERT_FALSE(controller->menubar->actions().isEmpty());
     EXPECT_EQ(controller->menubar->actions().front(), controller->menuFile->menuAction());
-    EXPECT_TRUE(controller->statusbar->currentMessage().isEmpty());
+}
+
+TEST_F(AppControllerTest, OpeningSizeShowsEveryToolButton)
+{
+    EXPECT_GE(controller->width(), 750);
+    EXPECT_GE(controller->height(), 500);
+    for (QToolBar* toolBar :
+         {controller->viewCtrlToolBar, controller->modelingToolBar, controller->meshingToolBar}) {
+        for (QAction* action : toolBar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QWidget* button = toolBar->widgetForAction(action);
+            ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+            EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+            EXPECT_TRUE(toolBar->rect().contains(button->geometry()))
+                << action->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(AppControllerTest, ViewMenuShowsAgainTheToolBarsTheUserHid)
+{
+    const QList<QAction*> menus = controller->menubar->actions();
+    const auto viewMenu =
+        std::find_if(menus.begin(), menus.end(), [](QAction* a) { return a->text() == "View"; });
+    ASSERT_NE(viewMenu, menus.end());
+    const QList<QAction*> entries = (*viewMenu)->menu()->actions();
+    const std::pair<QToolBar*, QString> toolBars[] = {{controller->viewCtrlToolBar, "View"},
+                                                      {controller->modelingToolBar, "Model"},
+                                                      {controller->meshingToolBar, "Mesh"}};
+    ASSERT_EQ(entries.size(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const auto& [toolBar, title] = toolBars[row];
+        EXPECT_EQ(toolBar->windowTitle(), title);
+        QAction* entry = entries[row];
+        EXPECT_EQ(entry->text(), title);
+        EXPECT_TRUE(entry->isChecked());
+
+        // Unchecking the tool bar, as its context menu does, hides it; the
+        // View menu entry brings it back in its row.
+        toolBar->toggleViewAction()->trigger();
+        EXPECT_FALSE(toolBar->isVisible());
+        EXPECT_FALSE(entry->isChecked());
+        entry->trigger();
+        EXPECT_TRUE(toolBar->isVisible());
+        EXPECT_EQ(controller->toolBarArea(toolBar), Qt::TopToolBarArea);
+    }
+    EXPECT_LT(controller->viewCtrlToolBar->y(), controller->modelingToolBar->y());
+    EXPECT_LT(controller->modelingToolBar->y(), controller->meshingToolBar->y());
+}
+
+TEST(StatusTextTest, HintNamesTheModeAndItsNextStep)
+{
+    using Mode = GLCanvas::MouseAction;
+    const struct {
+        Mode mode;
+        CurveType type;
+        int collected;
+        const char* hint;
+    } cases[] = {
+        {Mode::COLLECTION, CurveType::LINE, 0, "Line: click the start point"},
+        {Mode::COLLECTION, CurveType::LINE, 1, "Line: click the end point"},
+        {Mode::COLLECTION, CurveType::POLYLINE, 1, "PolyLine: click the next point"},
+        {Mode::COLLECTION, CurveType::POLYLINE, 5,
+         "PolyLine: click the next point; right click or Esc to finish"},
+        {Mode::COLLECTION, CurveType::QUADBEZIER, 2, "QuadBezier: click the middle control point"},
+        {Mode::COLLECTION, CurveType::CUBICBEZIER, 3,
+         "CubicBezier: click the second inner control point"},
+        {Mode::COLLECTION, CurveType::CIRCLE, 0, "Circle: click the centre"},
+        {Mode::COLLECTION, CurveType::CIRCLEARC, 2,
+         "CircleArc: click a point giving the end direction"},
+        {Mode::RESHAPE, CurveType::LINE, 0, "Reshape: drag a handle; Esc to finish"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modeHint(c.mode, c.type, c.collected), c.hint);
+    EXPECT_TRUE(modeHint(Mode::SELECTION, CurveType::NONE, 0).startsWith("Select: "));
+
+    StatusState state;
+    state.pointer = Pnt2D(-0.0, 2.5);
+    state.mode = Mode::COLLECTION;
+    state.curveType = CurveType::LINE;
+    state.gridSnap = true;
+    EXPECT_EQ(statusText(state), "x: 0  y: 2.5    Line: click the start point    Grid snap on");
+}
+
+TEST_F(AppControllerTest, StatusBarFollowsThePointerAfterSnappingAndTheMode)
+{
+    auto status = [&] { return controller->statusbar->currentMessage(); };
+    EXPECT_TRUE(status().contains("Select: "));
+
+    controller->actionGrid->trigger();
+    canvas->getGrid()->setSnapInfo(true);
+    controller->actionLine->trigger();
+    driver->move(driver->toPixel(2.3, 3.6));
+    EXPECT_EQ(status(), "x: 2  y: 4    Line: click the start point    Grid snap on");
+
+    driver->click(2.3, 3.6);
+    driver->keyPress(Qt::Key_Control);
+    driver->move(driver->toPixel(6.3, 3.6));
+    EXPECT_TRUE(status().endsWith("Line: click the end point")) << status().toStdString();
+    EXPECT_FALSE(status().contains("Grid snap on"));
+    driver->keyRelease(Qt::Key_Control);
+
+    driver->click(6.0, 4.0);
+    controller->actionSelect->trigger();
+    driver->doubleClick(4.0, 4.0);
+    ASSERT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
+    EXPECT_TRUE(status().endsWith("Reshape: drag a handle; Esc to finish    Grid snap on"))
+        << status().toStdString();
 }
 
 TEST_F(AppControllerTest, ModeActionsFormOneExclusiveGroupKeptByTheHandlers)

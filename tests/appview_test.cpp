@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST(AppViewQueryTest, PickAndSnapQueriesLeaveTheirToleranceInTheModel)
         [&](double tol) { view.pickReshapeCurveCtrlPoint(line, 5, 5, tol); },
         [&](double tol) { view.snapToSegment(5, 5, tol); },
         [&](double tol) { view.snapToPoint(5, 5, tol); },
+        [&](double tol) { view.snapPlacedPoint(5, 5, tol, std::nullopt); },
     };
     double tol = 0.0;
     for (const auto& query : queries) {
@@ -69,6 +71,48 @@ TEST(AppViewQueryTest, PickAndSnapQueriesLeaveTheirToleranceInTheModel)
     view.selectFence(0, 10, 0, 10, false);
     view.unselectAll();
     EXPECT_EQ(model.getCurrTol(), tol);
+}
+
+// A corner of two lines at the origin and a short line away from it.
+TEST(AppViewSnapTest, EndPointsThenGridNodeThenCurvePointsWithinTolerance)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    AppView view(&model, nullptr);
+    addCurve(model, makeLine(4, 0, 0, 0));
+    addCurve(model, makeLine(0, 0, 0, 4));
+    addCurve(model, makeLine(10, 0, 10.08, 0));
+    const double tol = 0.1;
+
+    struct Case {
+        const char* what;
+        XY pointer;
+        std::optional<Pnt2D> gridNode;
+        bool snapped;
+        XY expected;
+    };
+    const Case cases[] = {
+        {"corner missed by a few pixels", {0.05, 0.02}, std::nullopt, true, {0, 0}},
+        {"end point at exactly tol", {0.1, 0}, std::nullopt, true, {0.1, 0}},
+        {"nearer of two end points", {10.05, 0.01}, std::nullopt, true, {10.08, 0}},
+        {"along a curve", {2, 0.05}, std::nullopt, true, {2, 0}},
+        {"nothing within tol", {2, 0.2}, std::nullopt, false, {2, 0.2}},
+        {"end point before grid node", {0.03, 0.03}, Pnt2D(0, 0.1), true, {0, 0}},
+        {"grid node before curve point", {2, 0.04}, Pnt2D(2, 0.1), true, {2, 0.1}},
+        {"curve point before a far grid node", {2.4, 0.05}, Pnt2D(2, 0), true, {2.4, 0}},
+        {"far grid node when nothing is near", {2.4, 0.6}, Pnt2D(2, 1), true, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        const AppView::SnapResult result =
+            view.snapPlacedPoint(c.pointer.first, c.pointer.second, tol, c.gridNode);
+        EXPECT_EQ(result.snapped, c.snapped) << c.what;
+        EXPECT_NEAR(result.x, c.expected.first, 1e-12) << c.what;
+        EXPECT_NEAR(result.y, c.expected.second, 1e-12) << c.what;
+    }
+
+    AppModel empty(nullptr, nullptr, nullptr);
+    const AppView::SnapResult onGrid =
+        AppView(&empty, nullptr).snapPlacedPoint(0.3, 0.4, tol, Pnt2D(0, 0));
+    EXPECT_EQ(XY(onGrid.x, onGrid.y), XY(0, 0));
 }
 
 // Two parallel lines one unit apart on either side of y = 1, a line inside

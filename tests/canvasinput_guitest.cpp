@@ -2,6 +2,8 @@
 
 #include "curvereshape.h"
 #include "grid.h"
+#include "guisupport/messageboxcatcher.h"
+#include "support/modelbuilder.h"
 
 #include <QCursor>
 
@@ -176,6 +178,55 @@ TEST_F(CanvasInputTest, AbandoningACurveDropsItAndASecondTimeLeavesCollection)
     }
 }
 
+TEST_F(CanvasInputTest, QuickSecondClickOnTheEndOfALineStartsTheNextLine)
+{
+    controller->actionLine->trigger();
+    driver->click(2.0, 2.0);
+    driver->doubleClick(8.0, 6.0);
+    driver->click(8.0, 2.0);
+
+    ASSERT_EQ(segmentTypes(), (std::vector<CurveType>{CurveType::LINE, CurveType::LINE}));
+    const CurvePtr& first = model().getSegments()[0]->getCurve();
+    const CurvePtr& second = model().getSegments()[1]->getCurve();
+    expectNear(first->getPntEnd(), {8, 6});
+    EXPECT_EQ(xy(second->getPntInit()), xy(first->getPntEnd()));
+    expectNear(second->getPntEnd(), {8, 2});
+}
+
+// Each line starts a few pixels inside the corner it should start from, and
+// the last one ends a few pixels inside the first corner.
+TEST_F(CanvasInputTest, CornersMissedByAFewPixelsCloseTheSquare)
+{
+    const WorldPt corners[] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+    const QPoint inside[] = {{2, -3}, {-3, -2}, {-2, 3}, {3, 2}};
+    controller->actionLine->trigger();
+    driver->click(2.0, 2.0);
+    for (int side = 0; side < 4; ++side) {
+        const WorldPt& to = corners[(side + 1) % 4];
+        if (side > 0)
+            driver->clickPixel(driver->toPixel(corners[side].x, corners[side].y) + inside[side]);
+        if (side < 3)
+            driver->click(to.x, to.y);
+        else
+            driver->clickPixel(driver->toPixel(to.x, to.y) + inside[0]);
+    }
+
+    const std::vector<SegmentPtr> sides = model().getSegments();
+    ASSERT_EQ(sides.size(), 4u);
+    for (size_t side = 0; side < 4; ++side)
+        EXPECT_EQ(xy(sides[side]->getCurve()->getPntEnd()),
+                  xy(sides[(side + 1) % 4]->getCurve()->getPntInit()))
+            << side;
+
+    controller->actionSelect->trigger();
+    for (const SegmentPtr& segment : sides)
+        segment->setSelected(true);
+    MessageBoxCatcher catcher;
+    controller->actionCreateRegion->trigger();
+    EXPECT_TRUE(catcher.getBoxes().empty());
+    EXPECT_EQ(model().getPatches().size(), 1u);
+}
+
 TEST_F(CanvasInputTest, DoubleClickInCollectionAddsOnePoint)
 {
     controller->actionPolyLine->trigger();
@@ -340,21 +391,70 @@ TEST_F(CanvasInputTest, ControlInvertsGridSnappingOnlyWhileTheGridIsShown)
     expectNear(tempPointAfterMoveTo(2.3, 3.6), {2.3, 3.6});
 }
 
-TEST_F(CanvasInputTest, PickToleranceComesFromTheLastPressInCollectionOrReshape)
+TEST_F(CanvasInputTest, PickToleranceFollowsTheViewInEveryMode)
 {
-    takePickTolerance();
-    const GLCanvas::WorldWindow window = canvas->getWorldWindow();
-    const double expected =
-        std::max(window.right - window.left, window.top - window.bottom) * 0.015;
-    EXPECT_DOUBLE_EQ(canvas->getPickTol(), expected);
+    auto expectedTol = [&] {
+        const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+        return std::max(window.right - window.left, window.top - window.bottom) * 0.015;
+    };
+    // How far, in pixels, the pick tolerance reaches now.
+    auto tolInPixels = [&] { return canvas->getPickTol() / driver->pixelSize(); };
+    const SegmentPtr line = addLine(2.0, 5.0, 8.0, 5.0);
 
-    canvas->zoomIn();
-    driver->click(5.0, 5.0);
-    EXPECT_DOUBLE_EQ(canvas->getPickTol(), expected);
+    EXPECT_DOUBLE_EQ(canvas->getPickTol(), expectedTol());
+    driver->clickPixel(driver->toPixel(5.0, 5.0) + QPoint(0, 3));
+    EXPECT_TRUE(line->isSelected()) << "a pick before any drawing click";
 
+    // A drawing click at this zoom, then a closer view: the reach in pixels
+    // stays the same, it does not grow with the zoom.
     controller->actionLine->trigger();
-    driver->click(5.0, 5.0, Qt::RightButton);
-    EXPECT_DOUBLE_EQ(canvas->getPickTol(), expected * 0.9);
+    driver->click(5.0, 9.0, Qt::RightButton);
+    const double reach = tolInPixels();
+    for (int step = 0; step < 10; ++step)
+        driver->wheel(QPoint(0, 120));
+    EXPECT_DOUBLE_EQ(canvas->getPickTol(), expectedTol());
+    EXPECT_NEAR(tolInPixels(), reach, 1.0);
+
+    view().unselectAll();
+    driver->clickPixel(driver->toPixel(5.0, 5.0) + QPoint(0, static_cast<int>(reach) + 3));
+    EXPECT_FALSE(line->isSelected());
+    driver->clickPixel(driver->toPixel(5.0, 5.0) + QPoint(0, static_cast<int>(reach) - 3));
+    EXPECT_TRUE(line->isSelected());
+}
+
+TEST_F(CanvasInputTest, PolylineWithItsPointsIsKeptWhenAnotherCommandIsPicked)
+{
+    struct Case {
+        const char* what;
+        QAction* next;
+        int clicks;
+        std::vector<CurveType> kept;
+        bool stillCollecting;
+    };
+    const Case cases[] = {
+        {"Select after a double-click", controller->actionSelect, 3, {CurveType::POLYLINE}, false},
+        {"Line after a double-click", controller->actionLine, 3, {CurveType::POLYLINE}, false},
+        {"Select with one point", controller->actionSelect, 0, {}, false},
+        {"PolyLine again", controller->actionPolyLine, 3, {}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        controller->actionPolyLine->trigger();
+        std::vector<WorldPt> clicks = {{1, 1}, {3, 4}, {6, 1}};
+        clicks.resize(test.clicks);
+        clickAll(clicks);
+        driver->doubleClick(8.0, 5.0);
+        test.next->trigger();
+
+        EXPECT_EQ(segmentTypes(), test.kept);
+        if (!test.kept.empty()) {
+            EXPECT_EQ(model().getSegments().front()->getCurve()->getNumberOfCtrlPoints(),
+                      test.clicks + 1);
+        }
+        EXPECT_EQ(controller->getCollector()->isActive(), test.stillCollecting);
+        controller->getCollector()->reset();
+        clearModel();
+    }
 }
 
 TEST_F(CanvasInputTest, WheelZoomsAboutTheWindowCentre)

@@ -2,6 +2,7 @@
 #include "grid.h"
 #include "griddialog.h"
 #include "guisupport/controllerfixture.h"
+#include "guisupport/formchecks.h"
 
 #include <QApplication>
 
@@ -65,7 +66,10 @@ TEST_F(GridWindowTest, FormHasItsFixedGeometryFontsTextsAndMasks)
     for (const FormWidget& expected : widgets) {
         const auto* widget = dialog->findChild<QWidget*>(expected.name);
         ASSERT_NE(widget, nullptr) << expected.name;
-        EXPECT_EQ(widget->geometry(), expected.geometry) << expected.name;
+        if (expected.text != nullptr && qobject_cast<const QPushButton*>(widget) == nullptr)
+            expectWholeTextAt(widget, expected.geometry);
+        else
+            EXPECT_EQ(widget->geometry(), expected.geometry) << expected.name;
         if (expected.pointSize > 0) {
             EXPECT_EQ(widget->font().pointSize(), expected.pointSize) << expected.name;
         }

@@ -1,5 +1,7 @@
 #include "gui/gridui.h"
 
+#include "gui/textfit.h"
+
 #include <QCoreApplication>
 #include <QFont>
 
@@ -56,6 +58,9 @@ void Ui_GridDialog::setupUi(QMainWindow* GridDialog)
     closeButton->setGeometry(QRect(180, 90, 61, 23));
 
     retranslateUi(GridDialog);
+    widenToText(labelXdir, KeptEdge::RIGHT);
+    widenToText(labelYdir, KeptEdge::RIGHT);
+    widenToText(checkBoxSnap, KeptEdge::LEFT);
     QMetaObject::connectSlotsByName(GridDialog);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/meshpatchui.h"
 
+#include "gui/textfit.h"
+
 #include <QCoreApplication>
 #include <QFont>
 
@@ -36,6 +38,8 @@ void Ui_MeshPatchDialog::setupUi(QMainWindow* MeshPatchDialog)
         makeChoice(MeshPatchDialog, "radioButtonDelaunay", QRect(30, 100, 211, 17), false);
 
     retranslateUi(MeshPatchDialog);
+    for (QRadioButton* choice : {radioButtonBilinear, radioButtonTrilinear, radioButtonDelaunay})
+        widenToText(choice, KeptEdge::LEFT);
     QMetaObject::connectSlotsByName(MeshPatchDialog);
 }
 

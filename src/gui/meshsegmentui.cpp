@@ -1,5 +1,7 @@
 #include "gui/meshsegmentui.h"
 
+#include "gui/textfit.h"
+
 #include <QCoreApplication>
 #include <QFont>
 
@@ -51,6 +53,8 @@ void Ui_MeshSegmentDialog::setupUi(QMainWindow* MeshSegmentDialog)
     lineEditRatio = makeField(MeshSegmentDialog, "lineEditRatio", QRect(140, 80, 51, 21));
 
     retranslateUi(MeshSegmentDialog);
+    widenToText(labelSubdiv, KeptEdge::RIGHT);
+    widenToText(labelRatio, KeptEdge::RIGHT);
     QMetaObject::connectSlotsByName(MeshSegmentDialog);
 }
 

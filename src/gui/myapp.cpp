@@ -17,6 +17,13 @@ QToolBar* Ui_MyApp::makeToolBar(QMainWindow* window, const char* name)
     return toolBar;
 }
 
+// Never smaller than 750 x 500, and wide enough for every tool bar row to show
+// all its buttons with the current font.
+QSize Ui_MyApp::openingSize(QMainWindow* window)
+{
+    return QSize(750, 500).expandedTo(QSize(window->sizeHint().width(), 0));
+}
+
 void Ui_MyApp::setupUi(QMainWindow* MyApp)
 {
     if (MyApp->objectName().isEmpty())
@@ -98,7 +105,14 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     meshingToolBar->addAction(actionBoundaryMesh);
     meshingToolBar->addAction(actionDomainMesh);
 
+    menuView = new QMenu(menubar);
+    menuView->setObjectName(QString::fromLatin1("menuView"));
+    menubar->addAction(menuView->menuAction());
+    for (QToolBar* toolBar : {viewCtrlToolBar, modelingToolBar, meshingToolBar})
+        menuView->addAction(toolBar->toggleViewAction());
+
     retranslateUi(MyApp);
+    MyApp->resize(openingSize(MyApp));
 
     QMetaObject::connectSlotsByName(MyApp);
 }
@@ -177,8 +191,8 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         entry.action->setText(QCoreApplication::translate("MyApp", entry.text));
         entry.action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
     }
-    const QString toolBarTitle = QCoreApplication::translate("MyApp", "toolBar");
-    viewCtrlToolBar->setWindowTitle(toolBarTitle);
-    modelingToolBar->setWindowTitle(toolBarTitle);
-    meshingToolBar->setWindowTitle(toolBarTitle);
+    viewCtrlToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "View"));
+    modelingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Model"));
+    meshingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Mesh"));
+    menuView->setTitle(QCoreApplication::translate("MyApp", "View"));
 }

@@ -11,7 +11,8 @@
 #include <QWidget>
 
 // The main window form: three rows of tool bars holding 21 text actions, a
-// File menu, and a central placeholder widget that receives the OpenGL canvas.
+// File menu, a View menu that shows or hides each tool bar, and a central
+// placeholder widget that receives the OpenGL canvas.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -46,6 +47,7 @@ class Ui_MyApp {
     QWidget* canvas;
     QMenuBar* menubar;
     QMenu* menuFile;
+    QMenu* menuView;
     QStatusBar* statusbar;
     QToolBar* viewCtrlToolBar;
     QToolBar* modelingToolBar;
@@ -58,6 +60,7 @@ class Ui_MyApp {
     static QAction* makeAction(QMainWindow* window, const char* name, bool checkable);
     static QToolBar* makeToolBar(QMainWindow* window, const char* name);
     void setupFileMenu(QMainWindow* MyApp);
+    static QSize openingSize(QMainWindow* window);
 };
 
 #endif

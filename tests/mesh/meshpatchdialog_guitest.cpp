@@ -1,5 +1,6 @@
 #include "mesh/meshpatchdialog.h"
 
+#include "guisupport/formchecks.h"
 #include "mesh/meshsegmentdialog.h"
 #include "mesh/meshwindowfixture.h"
 
@@ -55,7 +56,7 @@ TEST_F(PatchMeshingWindowTest, FormHasItsGeometryFontsTextsAndOneChoice)
     for (const auto& expected : choices) {
         const auto* choice = dialog->findChild<QRadioButton*>(expected.name);
         ASSERT_NE(choice, nullptr) << expected.name;
-        EXPECT_EQ(choice->geometry(), expected.geometry) << expected.name;
+        expectWholeTextAt(choice, expected.geometry);
         EXPECT_EQ(choice->text(), expected.text) << expected.name;
         EXPECT_EQ(choice->font().pointSize(), 10) << expected.name;
         EXPECT_EQ(choice->isChecked(), expected.checked) << expected.name;

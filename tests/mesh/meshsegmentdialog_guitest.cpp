@@ -1,8 +1,10 @@
 #include "mesh/meshsegmentdialog.h"
 
+#include "guisupport/formchecks.h"
 #include "mesh/meshwindowfixture.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace {
 
@@ -48,7 +50,10 @@ TEST_F(SegmentSubdivWindowTest, FormHasItsFixedGeometryFontsTextsAndMasks)
     for (const auto& expected : widgets) {
         const auto* widget = dialog->findChild<QWidget*>(expected.name);
         ASSERT_NE(widget, nullptr) << expected.name;
-        EXPECT_EQ(widget->geometry(), expected.geometry) << expected.name;
+        if (qobject_cast<const QLabel*>(widget) != nullptr)
+            expectWholeTextAt(widget, expected.geometry);
+        else
+            EXPECT_EQ(widget->geometry(), expected.geometry) << expected.name;
         if (expected.text != nullptr) {
             EXPECT_EQ(widget->property("text").toString(), expected.text) << expected.name;
             EXPECT_EQ(widget->font().pointSize(), 10) << expected.name;
