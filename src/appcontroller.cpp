@@ -200,18 +200,19 @@ void AppController::createRegion()
     glcanvas->resetViewDisplay();
 }
 
+// Each parameter window is closed in one place: its close event, which the
+// window's Close button, its title bar and a second press of its action all
+// reach through close().
 void AppController::on_actionGrid()
 {
-    if (!grid->getDisplayInfo()) {
-        gridDialog->showGridSettings(*grid);
-        gridDialog->show();
-        grid->setDisplayInfo(true);
-        actionGrid->setChecked(true);
-    } else {
+    if (grid->getDisplayInfo()) {
         gridDialog->close();
-        grid->setDisplayInfo(false);
-        actionGrid->setChecked(false);
+        return;
     }
+    gridDialog->showGridSettings(*grid);
+    gridDialog->show();
+    grid->setDisplayInfo(true);
+    actionGrid->setChecked(true);
     glcanvas->resetGridDisplay();
 }
 
@@ -235,26 +236,21 @@ void AppController::gridCloseEvent()
 
 void AppController::gridClose()
 {
-    actionGrid->setChecked(false);
-    grid->setDisplayInfo(false);
     gridDialog->close();
-    glcanvas->resetGridDisplay();
 }
 
 // Every opening shows a fresh window filled from the stored parameters.
 void AppController::on_actionBoundaryMesh()
 {
-    if (!meshSegment->getDisplayInfo()) {
-        meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
-        meshSegmentDialog->showSubdivision(*meshSegment);
-        meshSegmentDialog->show();
-        meshSegment->setDisplayInfo(true);
-        actionBoundaryMesh->setChecked(true);
-    } else {
+    if (meshSegment->getDisplayInfo()) {
         meshSegmentDialog->close();
-        meshSegment->setDisplayInfo(false);
-        actionBoundaryMesh->setChecked(false);
+        return;
     }
+    meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
+    meshSegmentDialog->showSubdivision(*meshSegment);
+    meshSegmentDialog->show();
+    meshSegment->setDisplayInfo(true);
+    actionBoundaryMesh->setChecked(true);
 }
 
 // A field that holds no number keeps its stored value, and then nothing is
@@ -281,25 +277,21 @@ void AppController::meshSegmentCloseEvent()
 
 void AppController::meshSegmentClose()
 {
-    actionBoundaryMesh->setChecked(false);
-    meshSegment->setDisplayInfo(false);
     meshSegmentDialog->close();
 }
 
 // Every opening shows a fresh window, so the choice is back to bilinear.
 void AppController::on_actionDomainMesh()
 {
-    if (!meshPatch->getDisplayInfo()) {
-        meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
-        meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
-        meshPatchDialog->show();
-        meshPatch->setDisplayInfo(true);
-        actionDomainMesh->setChecked(true);
-    } else {
+    if (meshPatch->getDisplayInfo()) {
         meshPatchDialog->close();
-        meshPatch->setDisplayInfo(false);
-        actionDomainMesh->setChecked(false);
+        return;
     }
+    meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
+    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+    meshPatchDialog->show();
+    meshPatch->setDisplayInfo(true);
+    actionDomainMesh->setChecked(true);
 }
 
 void AppController::meshPatchApply()
@@ -317,8 +309,6 @@ void AppController::meshPatchCloseEvent()
 
 void AppController::meshPatchClose()
 {
-    actionDomainMesh->setChecked(false);
-    meshPatch->setDisplayInfo(false);
     meshPatchDialog->close();
 }
 
