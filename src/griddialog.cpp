@@ -2,21 +2,9 @@
 
 #include "appcontroller.h"
 #include "decimaltext.h"
+#include "gui/fieldnumber.h"
 
 #include <QCloseEvent>
-
-namespace {
-
-std::optional<double> readDecimal(const QLineEdit* field)
-{
-    bool ok = false;
-    const double value = field->text().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 GridDialog::GridDialog(AppController* controller) : appController(controller)
 {
@@ -39,8 +27,8 @@ void GridDialog::showGridSettings(const Grid& grid)
 
 std::optional<Grid::GridSpace> GridDialog::readGridSpace() const
 {
-    const std::optional<double> dx = readDecimal(lineEditXdir);
-    const std::optional<double> dy = readDecimal(lineEditYdir);
+    const std::optional<double> dx = FieldNumber::readDouble(*lineEditXdir);
+    const std::optional<double> dy = FieldNumber::readDouble(*lineEditYdir);
     if (!dx || !dy)
         return std::nullopt;
     return Grid::GridSpace{*dx, *dy};

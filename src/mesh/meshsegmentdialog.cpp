@@ -2,6 +2,7 @@
 
 #include "appcontroller.h"
 #include "decimaltext.h"
+#include "gui/fieldnumber.h"
 
 #include <QCloseEvent>
 
@@ -29,18 +30,10 @@ void MeshSegmentDialog::showSubdivision(const MeshSegment& meshSegment)
 
 std::optional<int> MeshSegmentDialog::readNumberOfSubdivisions() const
 {
-    bool ok = false;
-    const int n = lineEditNumSubdiv->text().toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return n;
+    return FieldNumber::readInt(*lineEditNumSubdiv);
 }
 
 std::optional<double> MeshSegmentDialog::readSubdivisionRatio() const
 {
-    bool ok = false;
-    const double ratio = lineEditRatio->text().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return ratio;
+    return FieldNumber::readDouble(*lineEditRatio);
 }
