@@ -91,6 +91,11 @@ const std::vector<PntPtr>& AppView::getPatchPts(const PatchPtr& patch) const
     return patch->getPoints();
 }
 
+const std::vector<TriangleIndices>& AppView::getPatchTriangles(const PatchPtr& patch) const
+{
+    return patch->getTriangles();
+}
+
 std::vector<PntPtr> AppView::getSegmentSdvPts(const SegmentPtr& segment) const
 {
     return segment->getSdvPoints();

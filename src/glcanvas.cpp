@@ -2,7 +2,6 @@
 
 #include "appcontroller.h"
 #include "appview.h"
-#include "compgeom/tesselation.h"
 #include "curvecollector.h"
 #include "curvereshape.h"
 #include "grid.h"
@@ -207,7 +206,7 @@ void GLCanvas::drawPatches()
             continue;
         }
         glBegin(GL_TRIANGLES);
-        for (const auto& triangle : Tesselation::tessellate(points))
+        for (const auto& triangle : view->getPatchTriangles(patch))
             for (const auto index : triangle)
                 vertex(points[index]);
         glEnd();
