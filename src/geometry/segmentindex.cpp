@@ -67,11 +67,20 @@ std::vector<BoundBox> polylineBoxesOf(const std::vector<SegmentPtr>& segments)
 } // namespace
 
 SegmentIndex::SegmentIndex(const std::vector<SegmentPtr>& segments)
-    : polylineBoxes(polylineBoxesOf(segments)), grid(curveReaches(segments, polylineBoxes))
+    : polylineBoxes(polylineBoxesOf(segments)), reaches(curveReaches(segments, polylineBoxes)),
+      grid(reaches)
 {
 }
 
 void SegmentIndex::segmentsNear(double x, double y, double tol, std::vector<int>& ids) const
 {
-    grid.query(grown({x - tol, x + tol, y - tol, y + tol}), ids);
+    const GridBox place = grown({x - tol, x + tol, y - tol, y + tol});
+    grid.query(place, ids);
+    // The grid names whole cells; keep the boxes that meet the place itself.
+    const auto apart = [&](int k) {
+        const GridBox& box = reaches[k];
+        return box.xmax < place.xmin || place.xmax < box.xmin || box.ymax < place.ymin ||
+               place.ymax < box.ymin;
+    };
+    ids.erase(std::remove_if(ids.begin(), ids.end(), apart), ids.end());
 }

@@ -26,6 +26,8 @@ class SegmentIndex {
 
   private:
     std::vector<BoundBox> polylineBoxes;
+    // Per segment, a box that holds its whole curve.
+    std::vector<GridBox> reaches;
     BoxGrid grid;
 };
 
