@@ -24,11 +24,28 @@ class BoxGrid {
     // the cells that `box` meets.
     void query(const GridBox& box, std::vector<int>& ids) const;
 
+    // For callers that walk the cells themselves. Coordinates beyond the
+    // grid fall in its outermost cells; columnOf and rowOf never decrease as
+    // their argument grows.
+    int getColumns() const { return columns; }
+    int getRows() const { return rows; }
+    int columnOf(double x) const;
+    int rowOf(double y) const;
+    // The lower edge of a row, with rowBottom(getRows()) its upper edge.
+    double rowBottom(int row) const { return yLow + row * cellHeight; }
+    double getCellHeight() const { return cellHeight; }
+    // Calls visit(id) for every box filed in the cell.
+    template <typename Visit> void forEachInCell(int row, int column, Visit&& visit) const
+    {
+        const int cell = row * columns + column;
+        for (int k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+            visit(cellItems[k]);
+        }
+    }
+
   private:
     void layOutCells(const std::vector<GridBox>& boxes);
     void fileBoxes(const std::vector<GridBox>& boxes);
-    int columnOf(double x) const;
-    int rowOf(double y) const;
 
     int boxCount = 0;
     double xLow = 0.0;

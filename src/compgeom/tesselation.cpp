@@ -4,6 +4,7 @@
 #include "compgeom/compgeom.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -111,27 +112,85 @@ class ReflexVertexGrid {
         if (Tesselation::cw(t[0], t[1], t[2])) {
             return false;
         }
-        GridBox box = boxOf(t[0], t[1]);
-        box.xmin = std::min(box.xmin, t[2].x);
-        box.xmax = std::max(box.xmax, t[2].x);
-        box.ymin = std::min(box.ymin, t[2].y);
-        box.ymax = std::max(box.ymax, t[2].y);
-        grid.query(box, near);
-        for (int id : near) {
-            const int m = reflex[id];
-            const Pnt2D& p = *polygon[m];
-            if (isPolyPt[m] && p != t[0] && p != t[1] && p != t[2] &&
-                Tesselation::point_in_triangle(p, t)) {
-                return false;
+        bool blocked = false;
+        forEachCellNear(t, [&](int row, int column) {
+            grid.forEachInCell(row, column, [&](int id) {
+                const int m = reflex[id];
+                const Pnt2D& p = *polygon[m];
+                blocked = blocked || (isPolyPt[m] && p != t[0] && p != t[1] && p != t[2] &&
+                                      Tesselation::point_in_triangle(p, t));
+            });
+            return !blocked;
+        });
+        return !blocked;
+    }
+
+  private:
+    // Calls visit(row, column) for the cells the triangle may reach, row by
+    // row, until visit returns false. A long thin ear crosses far fewer cells
+    // than its bounding box holds. In each row the triangle's extent is taken
+    // over the row's band widened by CELL_MARGIN, and widened again by it;
+    // the margin is far beyond the rounding of the band edges, of the edge
+    // crossings and of the cell of a coordinate, so no cell that holds a point
+    // of the closed triangle is left out.
+    template <typename Visit>
+    void forEachCellNear(const std::array<Pnt2D, 3>& t, Visit&& visit) const
+    {
+        constexpr double CELL_MARGIN = 1e-9;
+        const double ymin = std::min({t[0].y, t[1].y, t[2].y});
+        const double ymax = std::max({t[0].y, t[1].y, t[2].y});
+        const double size = std::max({std::abs(t[0].x), std::abs(t[0].y), std::abs(t[1].x),
+                                      std::abs(t[1].y), std::abs(t[2].x), std::abs(t[2].y)});
+        const double margin = CELL_MARGIN * (size + grid.getCellHeight());
+        const int lastRow = grid.getRows() - 1;
+        for (int row = grid.rowOf(ymin); row <= grid.rowOf(ymax); ++row) {
+            const double low = row == 0 ? ymin : std::max(ymin, grid.rowBottom(row) - margin);
+            const double high =
+                row == lastRow ? ymax : std::min(ymax, grid.rowBottom(row + 1) + margin);
+            double xmin = std::numeric_limits<double>::infinity();
+            double xmax = -xmin;
+            for (int e = 0; e < 3; ++e) {
+                extendOverBand(t[e], t[(e + 1) % 3], low, high, xmin, xmax);
+            }
+            if (xmin > xmax) {
+                continue;
+            }
+            const int last = grid.columnOf(xmax + margin);
+            for (int column = grid.columnOf(xmin - margin); column <= last; ++column) {
+                if (!visit(row, column)) {
+                    return;
+                }
             }
         }
-        return true;
+    }
+
+    // Widens [xmin, xmax] by the part of the segment ab within low <= y <= high.
+    static void extendOverBand(const Pnt2D& a, const Pnt2D& b, double low, double high,
+                               double& xmin, double& xmax)
+    {
+        const Pnt2D& lower = a.y <= b.y ? a : b;
+        const Pnt2D& upper = a.y <= b.y ? b : a;
+        if (upper.y < low || lower.y > high) {
+            return;
+        }
+        const auto xAt = [&](double y) {
+            if (y <= lower.y) {
+                return lower.x;
+            }
+            if (y >= upper.y) {
+                return upper.x;
+            }
+            return lower.x + (upper.x - lower.x) * ((y - lower.y) / (upper.y - lower.y));
+        };
+        for (double x : {xAt(std::max(low, lower.y)), xAt(std::min(high, upper.y))}) {
+            xmin = std::min(xmin, x);
+            xmax = std::max(xmax, x);
+        }
     }
 
   private:
     std::vector<int> reflex;
     BoxGrid grid{{}};
-    mutable std::vector<int> near;
 };
 
 // Ear clipping over a doubly linked ring of vertex indices, asking isEar
