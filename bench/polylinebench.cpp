@@ -64,7 +64,7 @@ std::vector<PntPtr> selfCrossing(int n, bool dense)
 }
 
 template <PolyPolyIntersectionResult (*scan)(const std::vector<PntPtr>&,
-                                              const std::vector<PntPtr>&)>
+                                             const std::vector<PntPtr>&)>
 void BM_PolyPolyScan(benchmark::State& state)
 {
     const PolylinePair pair = polylinePair(static_cast<int>(state.range(0)), state.range(1) != 0);
