@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+// The polyline scans against their all-pairs reference, at sizes from 1k to
+// 10k vertices, on inputs with few and with many crossings.
 namespace {
 
 // A spiral of n vertices that winds three times around the origin with a
@@ -20,35 +22,91 @@ std::vector<PntPtr> spiral(int n, double phase)
     return pts;
 }
 
-// A zigzag across the x axis, crossing any horizontal polyline at every tooth.
-std::vector<PntPtr> zigzag(int n)
+// A zigzag of n vertices across the x axis, from x = -3 to 3.
+std::vector<PntPtr> zigzag(int n, double yScale, double shift)
 {
     std::vector<PntPtr> pts;
     for (int i = 0; i < n; ++i) {
-        pts.push_back(std::make_shared<Pnt2D>(-3.0 + 6.0 * i / n, (i % 2 == 0) ? -1.0 : 1.0));
+        const double x = -3.0 + 6.0 * (i + shift) / n;
+        pts.push_back(std::make_shared<Pnt2D>(x, (i % 2 == 0) ? -yScale : yScale));
     }
     return pts;
 }
 
-void BM_SplitSelfIntersected(benchmark::State& state)
+// A zigzag that turns at its end and comes back over itself half a tooth
+// further on, crossing its own first pass at every tooth.
+std::vector<PntPtr> foldedZigzag(int n)
 {
-    const std::vector<PntPtr> poly = spiral(static_cast<int>(state.range(0)), 0.0);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(CompGeom::splitSelfIntersected(poly));
-    }
+    std::vector<PntPtr> pts = zigzag(n / 2, 1.0, 0.0);
+    std::vector<PntPtr> back = zigzag(n - n / 2, 0.8, 0.5);
+    pts.insert(pts.end(), back.rbegin(), back.rend());
+    return pts;
 }
 
-void BM_PolyPolyIntersection(benchmark::State& state)
+// Pairs of polylines: two spirals a little out of phase cross a few times;
+// a spiral and a zigzag cross at most teeth.
+struct PolylinePair {
+    std::vector<PntPtr> a;
+    std::vector<PntPtr> b;
+};
+
+PolylinePair polylinePair(int n, bool dense)
 {
-    const int n = static_cast<int>(state.range(0));
-    const std::vector<PntPtr> polyA = spiral(n, 0.3);
-    const std::vector<PntPtr> polyB = zigzag(n);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(CompGeom::computePolyPolyIntersection(polyA, polyB));
+    if (dense) {
+        return {spiral(n, 0.3), zigzag(n, 1.0, 0.0)};
     }
+    return {spiral(n, 0.0), spiral(n, 0.3)};
+}
+
+std::vector<PntPtr> selfCrossing(int n, bool dense)
+{
+    return dense ? foldedZigzag(n) : spiral(n, 0.0);
+}
+
+template <PolyPolyIntersectionResult (*scan)(const std::vector<PntPtr>&,
+                                             const std::vector<PntPtr>&)>
+void BM_PolyPolyScan(benchmark::State& state)
+{
+    const PolylinePair pair = polylinePair(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t places = 0;
+    for (auto _ : state) {
+        const PolyPolyIntersectionResult result = scan(pair.a, pair.b);
+        places = result.pts.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["places"] = static_cast<double>(places);
+}
+
+template <SelfIntersectionResult (*scan)(const std::vector<PntPtr>&)>
+void BM_SelfScan(benchmark::State& state)
+{
+    const std::vector<PntPtr> poly =
+        selfCrossing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t places = 0;
+    for (auto _ : state) {
+        const SelfIntersectionResult result = scan(poly);
+        places = result.pts.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["places"] = static_cast<double>(places);
+}
+
+// Sizes 1k to 10k; second argument 1 for many crossings, 0 for few.
+void scanSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"n", "dense"});
+    for (int dense : {0, 1}) {
+        for (int n : {1000, 2000, 5000, 10000}) {
+            b->Args({n, dense});
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(BM_SplitSelfIntersected)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PolyPolyIntersection)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersection)->Apply(scanSizes);
+BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersectionAllPairs)
+    ->Apply(scanSizes);
+BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersected)->Apply(scanSizes);
+BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersectedAllPairs)->Apply(scanSizes);

@@ -124,6 +124,13 @@ AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatc
 {
 }
 
+const SegmentIndex& AppModel::getSegmentIndex() const
+{
+    if (!segmentIndex)
+        segmentIndex.emplace(segments);
+    return *segmentIndex;
+}
+
 void AppModel::popupMessage(const std::string& message) const
 {
     if (controller)
@@ -133,6 +140,7 @@ void AppModel::popupMessage(const std::string& message) const
 void AppModel::replaceContent(std::vector<SegmentPtr> newSegments, std::vector<PatchPtr> newPatches)
 {
     const ChangeNotice notice(controller);
+    segmentsChanged();
     segments = std::move(newSegments);
     patches = std::move(newPatches);
 }
@@ -169,6 +177,7 @@ void AppModel::removeSegments(const std::vector<SegmentPtr>& segs)
 void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
 {
     const ChangeNotice notice(controller);
+    segmentsChanged();
     currTol = tol;
     const auto holder =
         std::find_if(segments.begin(), segments.end(),
@@ -184,6 +193,7 @@ void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
 void AppModel::delSelectSegments()
 {
     const ChangeNotice notice(controller);
+    segmentsChanged();
     const std::vector<SegmentPtr> selected = selectedSegments();
     invalidatePatches(selected);
     removeSegments(selected);
@@ -209,6 +219,7 @@ void AppModel::insertCurve(const CurvePtr& curve, double tol)
 void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
 {
     const ChangeNotice notice(controller);
+    segmentsChanged();
     SelfIntersectionResult self = CompGeom::splitSelfIntersected(segment->getPolylinePts());
     if (!self.status) {
         segments.push_back(segment);
@@ -262,6 +273,7 @@ void AppModel::intersectSelectedSegments()
 void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB)
 {
     const ChangeNotice notice(controller);
+    segmentsChanged();
     const std::vector<PntPtr>& polyA = segA->getPolylinePts();
     const std::vector<PntPtr>& polyB = segB->getPolylinePts();
     snapEndsOnto(*segB, polyA, currTol);
@@ -305,6 +317,7 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
 void AppModel::joinSelectedSegments()
 {
     const ChangeNotice notice(controller);
+    segmentsChanged();
     SegmentPtr seg1;
     SegmentPtr seg2;
     for (const SegmentPtr& segment : segments) {

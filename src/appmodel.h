@@ -4,7 +4,9 @@
 #include "geometry/curves/curve.h"
 #include "geometry/patch.h"
 #include "geometry/segment.h"
+#include "geometry/segmentindex.h"
 
+#include <optional>
 #include <vector>
 
 class MeshPatch;
@@ -28,6 +30,10 @@ class AppModel {
     bool isEmpty() const { return segments.empty(); }
     const std::vector<SegmentPtr>& getSegments() const { return segments; }
     const std::vector<PatchPtr>& getPatches() const { return patches; }
+
+    // The boxes of the segments filed for nearby questions, taken anew after
+    // the segments changed.
+    const SegmentIndex& getSegmentIndex() const;
 
     void setCurrTol(double tol) { currTol = tol; }
     double getCurrTol() const { return currTol; }
@@ -71,6 +77,8 @@ class AppModel {
     void removeSegments(const std::vector<SegmentPtr>& segs);
     std::vector<SegmentPtr> selectedSegments() const;
     void popupMessage(const std::string& message) const;
+    // Every operation that may add, remove or move a segment calls this first.
+    void segmentsChanged() { segmentIndex.reset(); }
 
     UserMessenger* controller;
     MeshSegment* meshSegment;
@@ -78,6 +86,7 @@ class AppModel {
     std::vector<SegmentPtr> segments;
     std::vector<PatchPtr> patches;
     double currTol = 0.0;
+    mutable std::optional<SegmentIndex> segmentIndex;
 };
 
 #endif

@@ -29,19 +29,20 @@ bool toggleTarget(const std::vector<EntityPtr>& entities, const EntityPtr& targe
     return selected;
 }
 
-// Selects the entities whose box lies in the fence; without Shift the others
-// are deselected. True when at least one entity was selected.
-template <typename EntityPtr>
-bool fenceSelect(const std::vector<EntityPtr>& entities, double xmin, double xmax, double ymin,
-                 double ymax, bool shiftkey)
+// Selects the entities whose box (boxOf(k) for entity k) lies in the fence;
+// without Shift the others are deselected. True when at least one entity was
+// selected.
+template <typename EntityPtr, typename BoxOf>
+bool fenceSelect(const std::vector<EntityPtr>& entities, const BoxOf& boxOf, double xmin,
+                 double xmax, double ymin, double ymax, bool shiftkey)
 {
     bool any = false;
-    for (const EntityPtr& entity : entities) {
-        if (isInsideFence(entity->getBoundBox(), xmin, xmax, ymin, ymax)) {
-            entity->setSelected(true);
+    for (size_t k = 0; k < entities.size(); ++k) {
+        if (isInsideFence(boxOf(k), xmin, xmax, ymin, ymax)) {
+            entities[k]->setSelected(true);
             any = true;
         } else if (!shiftkey) {
-            entity->setSelected(false);
+            entities[k]->setSelected(false);
         }
     }
     return any;
@@ -91,6 +92,11 @@ const std::vector<PntPtr>& AppView::getPatchPts(const PatchPtr& patch) const
     return patch->getPoints();
 }
 
+const std::vector<TriangleIndices>& AppView::getPatchTriangles(const PatchPtr& patch) const
+{
+    return patch->getTriangles();
+}
+
 std::vector<PntPtr> AppView::getSegmentSdvPts(const SegmentPtr& segment) const
 {
     return segment->getSdvPoints();
@@ -135,13 +141,18 @@ void AppView::delSelectEntities()
 
 AppView::NearestSegment AppView::nearestSegment(double x, double y, double tol) const
 {
+    // Only the segments that may reach within tol are asked, still in model
+    // order, so ties go to the earlier segment as in a scan of all of them.
+    const std::vector<SegmentPtr>& segments = model->getSegments();
+    std::vector<int> near;
+    model->getSegmentIndex().segmentsNear(x, y, tol, near);
     NearestSegment nearest;
     double best = tol;
-    for (const SegmentPtr& segment : model->getSegments()) {
-        const Segment::ClosestPoint found = segment->closestPoint(x, y);
+    for (int k : near) {
+        const Segment::ClosestPoint found = segments[k]->closestPoint(x, y);
         if (found.status && found.distance < best) {
             best = found.distance;
-            nearest = {segment, found};
+            nearest = {segments[k], found};
         }
     }
     return nearest;
@@ -198,14 +209,18 @@ bool AppView::selectFenceSegments(double xmin, double xmax, double ymin, double 
 {
     if (isEmpty())
         return false;
-    return fenceSelect(model->getSegments(), xmin, xmax, ymin, ymax, shiftkey);
+    const SegmentIndex& index = model->getSegmentIndex();
+    const auto boxOf = [&index](size_t k) { return index.getBoundBox(static_cast<int>(k)); };
+    return fenceSelect(model->getSegments(), boxOf, xmin, xmax, ymin, ymax, shiftkey);
 }
 
 bool AppView::selectFencePatches(double xmin, double xmax, double ymin, double ymax, bool shiftkey)
 {
     if (isEmpty())
         return false;
-    return fenceSelect(model->getPatches(), xmin, xmax, ymin, ymax, shiftkey);
+    const std::vector<PatchPtr>& patches = model->getPatches();
+    const auto boxOf = [&patches](size_t k) { return patches[k]->getBoundBox(); };
+    return fenceSelect(patches, boxOf, xmin, xmax, ymin, ymax, shiftkey);
 }
 
 void AppView::unselectAll()

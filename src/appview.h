@@ -45,6 +45,8 @@ class AppView {
     PntPtr getPointLoc(const PntPtr& point) const { return point; }
     const std::vector<PntPtr>& getSegmentPts(const SegmentPtr& segment) const;
     const std::vector<PntPtr>& getPatchPts(const PatchPtr& patch) const;
+    // The fill triangles of the patch's points (indices into getPatchPts).
+    const std::vector<TriangleIndices>& getPatchTriangles(const PatchPtr& patch) const;
     std::vector<PntPtr> getSegmentSdvPts(const SegmentPtr& segment) const;
     PatchMesh getPatchMesh(const PatchPtr& patch) const;
 

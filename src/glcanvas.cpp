@@ -2,7 +2,6 @@
 
 #include "appcontroller.h"
 #include "appview.h"
-#include "compgeom/tesselation.h"
 #include "curvecollector.h"
 #include "curvereshape.h"
 #include "grid.h"
@@ -68,6 +67,7 @@ void GLCanvas::resetViewDisplay()
     if (!view)
         return;
     updatedDsp = false;
+    modelPictureStale = true;
     update();
 }
 
@@ -76,6 +76,7 @@ void GLCanvas::resetGridDisplay()
     if (!grid)
         return;
     updatedGridDsp = false;
+    modelPictureStale = true;
     update();
     emit statusChanged();
 }
@@ -100,11 +101,55 @@ void GLCanvas::resizeGL(int w, int h)
     fitWorldToViewport();
 }
 
+bool GLCanvas::PictureFrame::operator==(const PictureFrame& other) const
+{
+    return left == other.left && right == other.right && bottom == other.bottom &&
+           top == other.top && width == other.width && height == other.height;
+}
+
 void GLCanvas::paintGL()
 {
     loadProjection();
-    glClear(GL_COLOR_BUFFER_BIT);
 
+    const PictureFrame frame{left, right, bottom, top, viewportWidth, viewportHeight};
+    if (modelPictureStale || !modelPicture || !(frame == modelPictureFrame)) {
+        paintModelPicture();
+        modelPictureFrame = frame;
+    }
+    const QRect whole(0, 0, viewportWidth, viewportHeight);
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, modelPicture.get(), whole);
+
+    switch (curMouseAction) {
+    case MouseAction::SELECTION:
+        if (!panMoveOn)
+            callAndDeleteOverlay(drawSelectionFence());
+        break;
+    case MouseAction::COLLECTION:
+        callAndDeleteOverlay(drawCollectedCurve());
+        break;
+    case MouseAction::RESHAPE:
+        if (reshapeCurve)
+            callAndDeleteOverlay(drawReshapeCurve());
+        break;
+    }
+}
+
+// Paints the background and the display lists into the kept picture, with
+// the same projection and viewport as the screen.
+void GLCanvas::paintModelPicture()
+{
+    const QSize size(viewportWidth, std::max(viewportHeight, 1));
+    if (!modelPicture || modelPicture->size() != size)
+        modelPicture = std::make_unique<QOpenGLFramebufferObject>(size);
+    modelPicture->bind();
+    glClear(GL_COLOR_BUFFER_BIT);
+    callDisplayLists();
+    modelPicture->release();
+    modelPictureStale = false;
+}
+
+void GLCanvas::callDisplayLists()
+{
     if (view && !view->isEmpty()) {
         if (!updatedDsp) {
             if (viewDsp > 0)
@@ -127,20 +172,6 @@ void GLCanvas::paintGL()
             glCallList(gridDsp);
             updatedGridDsp = true;
         }
-    }
-
-    switch (curMouseAction) {
-    case MouseAction::SELECTION:
-        if (!panMoveOn)
-            callAndDeleteOverlay(drawSelectionFence());
-        break;
-    case MouseAction::COLLECTION:
-        callAndDeleteOverlay(drawCollectedCurve());
-        break;
-    case MouseAction::RESHAPE:
-        if (reshapeCurve)
-            callAndDeleteOverlay(drawReshapeCurve());
-        break;
     }
 }
 
@@ -165,7 +196,7 @@ void GLCanvas::callAndDeleteOverlay(unsigned int list)
 
 void GLCanvas::releaseDisplayLists()
 {
-    if (!context() || (viewDsp == 0 && gridDsp == 0))
+    if (!context() || (viewDsp == 0 && gridDsp == 0 && !modelPicture))
         return;
     makeCurrent();
     if (viewDsp > 0)
@@ -176,6 +207,8 @@ void GLCanvas::releaseDisplayLists()
     gridDsp = 0;
     updatedDsp = false;
     updatedGridDsp = false;
+    modelPicture.reset();
+    modelPictureStale = true;
     doneCurrent();
 }
 
@@ -209,7 +242,7 @@ void GLCanvas::drawPatches()
             continue;
         }
         glBegin(GL_TRIANGLES);
-        for (const auto& triangle : Tesselation::tessellate(points))
+        for (const auto& triangle : view->getPatchTriangles(patch))
             for (const auto index : triangle)
                 vertex(points[index]);
         glEnd();

@@ -4,6 +4,7 @@
 #include "compgeom/pnt2d.h"
 #include "geometry/curves/curve.h"
 
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
 #include <QPoint>
 
@@ -40,7 +41,11 @@ class GLCanvas : public QOpenGLWidget {
     AppController* getController() const { return controller; }
     void setView(AppView* newView) { view = newView; }
     AppView* getView() const { return view; }
-    void setGrid(Grid* newGrid) { grid = newGrid; }
+    void setGrid(Grid* newGrid)
+    {
+        grid = newGrid;
+        modelPictureStale = true;
+    }
     Grid* getGrid() const { return grid; }
 
     WorldWindow getWorldWindow() const { return {left, right, bottom, top}; }
@@ -110,6 +115,8 @@ class GLCanvas : public QOpenGLWidget {
     unsigned int drawCollectedCurve();
     unsigned int drawReshapeCurve();
     void callAndDeleteOverlay(unsigned int list);
+    void paintModelPicture();
+    void callDisplayLists();
     void loadProjection();
     void releaseDisplayLists();
     void panMouseMove();
@@ -143,6 +150,18 @@ class GLCanvas : public QOpenGLWidget {
     bool updatedDsp = false;
     unsigned int gridDsp = 0;
     bool updatedGridDsp = false;
+
+    // What the display lists show, kept as pixels so that a repaint for the
+    // overlay alone copies it instead of replaying the lists. It is painted
+    // anew when a list is marked stale or the window or viewport changed.
+    struct PictureFrame {
+        double left, right, bottom, top;
+        int width, height;
+        bool operator==(const PictureFrame& other) const;
+    };
+    std::unique_ptr<QOpenGLFramebufferObject> modelPicture;
+    PictureFrame modelPictureFrame{};
+    bool modelPictureStale = true;
 
     double panFac = 0.1;
     double zoomFac = 0.1;

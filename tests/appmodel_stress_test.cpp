@@ -7,6 +7,7 @@
 #include "mesh/meshsegment.h"
 #include "support/meshinvariants.h"
 #include "support/recordingmessenger.h"
+#include "support/segmentscan.h"
 
 #include <gtest/gtest.h>
 
@@ -256,15 +257,44 @@ class ModelStress {
         }
     }
 
+    // The view asks only the segments its index names near a place; after
+    // every step that must still give the answers of a scan of all segments.
+    // The places come from their own generator, so that the commands run the
+    // same with or without this check.
+    void checkSnapEqualsScan()
+    {
+        const auto& segments = model.getSegments();
+        if (segments.empty())
+            return;
+        const double keptTol = model.getCurrTol();
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int query = 0; query < 4; ++query) {
+            const SegmentPtr& near =
+                segments[static_cast<size_t>(unit(queryRng) * segments.size())];
+            const Pnt2D on = *near->evalPoint(unit(queryRng));
+            const double tol = std::pow(10.0, -4.0 * unit(queryRng));
+            const double x = on.x + tol * (2.0 * unit(queryRng) - 1.0);
+            const double y = on.y + tol * (2.0 * unit(queryRng) - 1.0);
+            const AppView::SnapResult snapped = view.snapToSegment(x, y, tol);
+            const AppView::SnapResult scanned = scanNearestSegment(model, x, y, tol).snap;
+            EXPECT_EQ(snapped.snapped, scanned.snapped);
+            EXPECT_EQ(snapped.x, scanned.x);
+            EXPECT_EQ(snapped.y, scanned.y);
+        }
+        model.setCurrTol(keptTol);
+    }
+
     void checkInvariants()
     {
         for (const SegmentPtr& segment : model.getSegments())
             checkSegment(segment);
         for (const PatchPtr& patch : model.getPatches())
             checkPatch(patch);
+        checkSnapEqualsScan();
     }
 
     std::mt19937 rng;
+    std::mt19937 queryRng{1305};
     Pnt2D lastClick{0.0, 0.0};
     std::map<Patch*, int> meshedBy;
     RecordingMessenger messenger;

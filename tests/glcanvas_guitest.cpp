@@ -222,3 +222,37 @@ TEST_F(GLCanvasTest, PointerMovesInCollectionAndReshapeRedrawOnlyTheOverlay)
     driver->release(driver->toPixel(8.0, 3.0));
     EXPECT_TRUE(driver->showsNear(5.0, 6.0, Qt::black));
 }
+
+// A pointer move repaints the overlay over the kept picture of the model; the
+// screen must then show exactly the pixels of a repaint that draws the model
+// afresh, overlay included.
+TEST_F(GLCanvasTest, PointerMovesOverTheKeptModelPictureShowTheSamePixelsAsAFreshPaint)
+{
+    addLine(5.0, 5.0, 9.0, 5.0);
+    addLine(9.0, 5.0, 9.0, 9.0);
+    addLine(9.0, 9.0, 5.0, 9.0);
+    addLine(5.0, 9.0, 5.0, 5.0);
+    for (const SegmentPtr& segment : model().getSegments())
+        segment->setSelected(true);
+    controller->actionCreateRegion->trigger();
+    ASSERT_EQ(model().getPatches().size(), 1u);
+    for (int k = 0; k < 8; ++k)
+        addLine(1.0 + k, 1.0, 2.0 + k, 8.0 - k * 0.5);
+    controller->actionGrid->trigger();
+    takePickTolerance();
+
+    controller->actionLine->trigger();
+    driver->click(0.5, 0.5);
+    const QPoint rubberBandEnd = driver->toPixel(6.0, 7.0);
+    driver->move(rubberBandEnd);
+    canvas->resetViewDisplay();
+    const QImage fresh = canvas->grabFramebuffer();
+
+    driver->move(driver->toPixel(3.0, 9.0));
+    driver->move(rubberBandEnd);
+    const QImage kept = canvas->grabFramebuffer();
+    EXPECT_TRUE(kept == fresh);
+    const Color collecting = view().getColorCollecting();
+    EXPECT_TRUE(driver->showsNear(3.25, 3.75,
+                                  QColor::fromRgbF(collecting[0], collecting[1], collecting[2])));
+}

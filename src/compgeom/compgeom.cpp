@@ -1,8 +1,9 @@
 #include "compgeom/compgeom.h"
 
+#include "compgeom/boxgrid.h"
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 std::string toString(DetSign sign)
 {
@@ -513,29 +514,80 @@ Chords chordsOf(const std::vector<PntPtr>& poly)
     return chords;
 }
 
-// Candidate chord pairs. Every pair is tested; the extent test at the start
-// of computeSegmentSegmentIntersection is the only pruning. A faster stage may
-// replace these two functions as long as it visits every pair that can meet,
-// in the same ascending (i, j) order.
-using ChordPairVisitor = std::function<void(int i, int j)>;
-
-void forEachSelfChordPair(const Chords& poly, const ChordPairVisitor& visit)
+// The box of chord i grown by ABSTOL on every side.
+GridBox grownChordBox(const Chords& poly, int i)
 {
+    const Pnt2D& p1 = *poly.pts[i];
+    const Pnt2D& p2 = *poly.pts[i + 1];
+    return {std::min(p1.x, p2.x) - CompGeom::ABSTOL, std::max(p1.x, p2.x) + CompGeom::ABSTOL,
+            std::min(p1.y, p2.y) - CompGeom::ABSTOL, std::max(p1.y, p2.y) + CompGeom::ABSTOL};
+}
+
+std::vector<GridBox> grownChordBoxes(const Chords& poly)
+{
+    std::vector<GridBox> boxes;
     for (int i = 0; i < poly.count(); ++i) {
-        for (int j = i + 1; j < poly.count(); ++j) {
-            visit(i, j);
-        }
+        boxes.push_back(grownChordBox(poly, i));
     }
+    return boxes;
 }
 
-void forEachChordPair(const Chords& polyA, const Chords& polyB, const ChordPairVisitor& visit)
-{
-    for (int i = 0; i < polyA.count(); ++i) {
-        for (int j = 0; j < polyB.count(); ++j) {
-            visit(i, j);
+// Candidate chord pairs, visited in ascending (i, j) order. Every pair that
+// can meet is visited: a pair whose grown boxes share no grid cell has, on one
+// axis, fl(aHigh + ABSTOL) < fl(bLow - ABSTOL) <= bLow (or the same with the
+// chords swapped), which is exactly the extent test that turns a pair down at
+// the start of computeSegmentSegmentIntersection. The pairs left out would add
+// no record, so the records and their order are those of the all-pairs scan.
+struct GridChordPairs {
+    template <typename Visit> static void self(const Chords& poly, Visit&& visit)
+    {
+        const std::vector<GridBox> boxes = grownChordBoxes(poly);
+        const BoxGrid grid(boxes);
+        std::vector<int> candidates;
+        for (int i = 0; i < poly.count(); ++i) {
+            grid.query(boxes[i], candidates);
+            for (auto j = std::upper_bound(candidates.begin(), candidates.end(), i);
+                 j != candidates.end(); ++j) {
+                visit(i, *j);
+            }
         }
     }
-}
+
+    template <typename Visit>
+    static void between(const Chords& polyA, const Chords& polyB, Visit&& visit)
+    {
+        const BoxGrid grid(grownChordBoxes(polyB));
+        std::vector<int> candidates;
+        for (int i = 0; i < polyA.count(); ++i) {
+            grid.query(grownChordBox(polyA, i), candidates);
+            for (int j : candidates) {
+                visit(i, j);
+            }
+        }
+    }
+};
+
+// Every pair of chords, the plain reference for the grid above.
+struct AllChordPairs {
+    template <typename Visit> static void self(const Chords& poly, Visit&& visit)
+    {
+        for (int i = 0; i < poly.count(); ++i) {
+            for (int j = i + 1; j < poly.count(); ++j) {
+                visit(i, j);
+            }
+        }
+    }
+
+    template <typename Visit>
+    static void between(const Chords& polyA, const Chords& polyB, Visit&& visit)
+    {
+        for (int i = 0; i < polyA.count(); ++i) {
+            for (int j = 0; j < polyB.count(); ++j) {
+                visit(i, j);
+            }
+        }
+    }
+};
 
 // ---- self-intersection ----
 
@@ -728,29 +780,58 @@ PolyPolyIntersectionResult mergePairRecords(std::vector<PairRecord> records, dou
 
 } // namespace
 
-SelfIntersectionResult CompGeom::splitSelfIntersected(const std::vector<PntPtr>& _poly)
+namespace {
+
+template <typename ChordPairs>
+SelfIntersectionResult selfIntersections(const std::vector<PntPtr>& _poly)
 {
     const Chords poly = chordsOf(_poly);
     std::vector<SelfRecord> records;
-    forEachSelfChordPair(poly, [&](int i, int j) { addSelfPairRecords(poly, i, j, records); });
+    ChordPairs::self(poly, [&](int i, int j) { addSelfPairRecords(poly, i, j, records); });
     if (records.empty()) {
         return {};
     }
     return mergeSelfRecords(std::move(records), poly.total());
 }
 
-PolyPolyIntersectionResult CompGeom::computePolyPolyIntersection(const std::vector<PntPtr>& _polyA,
-                                                                 const std::vector<PntPtr>& _polyB)
+template <typename ChordPairs>
+PolyPolyIntersectionResult polyPolyIntersections(const std::vector<PntPtr>& _polyA,
+                                                 const std::vector<PntPtr>& _polyB)
 {
     const Chords polyA = chordsOf(_polyA);
     const Chords polyB = chordsOf(_polyB);
     std::vector<PairRecord> records;
-    forEachChordPair(polyA, polyB,
-                     [&](int i, int j) { addPairRecords(polyA, polyB, i, j, records); });
+    ChordPairs::between(polyA, polyB,
+                        [&](int i, int j) { addPairRecords(polyA, polyB, i, j, records); });
     if (records.empty()) {
         return {};
     }
     return mergePairRecords(std::move(records), polyA.total(), polyB.total());
+}
+
+} // namespace
+
+SelfIntersectionResult CompGeom::splitSelfIntersected(const std::vector<PntPtr>& _poly)
+{
+    return selfIntersections<GridChordPairs>(_poly);
+}
+
+SelfIntersectionResult CompGeom::splitSelfIntersectedAllPairs(const std::vector<PntPtr>& _poly)
+{
+    return selfIntersections<AllChordPairs>(_poly);
+}
+
+PolyPolyIntersectionResult CompGeom::computePolyPolyIntersection(const std::vector<PntPtr>& _polyA,
+                                                                 const std::vector<PntPtr>& _polyB)
+{
+    return polyPolyIntersections<GridChordPairs>(_polyA, _polyB);
+}
+
+PolyPolyIntersectionResult
+CompGeom::computePolyPolyIntersectionAllPairs(const std::vector<PntPtr>& _polyA,
+                                              const std::vector<PntPtr>& _polyB)
+{
+    return polyPolyIntersections<AllChordPairs>(_polyA, _polyB);
 }
 
 // ---------------------------------------------------------------------------

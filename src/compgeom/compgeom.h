@@ -120,6 +120,14 @@ class CompGeom {
     computePolyPolyIntersection(const std::vector<PntPtr>& _polyA,
                                 const std::vector<PntPtr>& _polyB);
 
+    // The same answers found by testing every pair of chords: the plain
+    // reference for the two routines above, which look only at chords whose
+    // boxes come near each other.
+    static SelfIntersectionResult splitSelfIntersectedAllPairs(const std::vector<PntPtr>& _poly);
+    static PolyPolyIntersectionResult
+    computePolyPolyIntersectionAllPairs(const std::vector<PntPtr>& _polyA,
+                                        const std::vector<PntPtr>& _polyB);
+
     // Polygons are closed implicitly: the first vertex is not repeated at the end.
     static bool isCounterClockwisePolygon(const std::vector<PntPtr>& polygon);
     static bool isPointInPolygon(const std::vector<PntPtr>& polygon, const Pnt2D& pt);

@@ -14,7 +14,13 @@ class Tesselation {
   public:
     // Triangles of a counter-clockwise polygon (first vertex not repeated), in the
     // order the ears are cut; empty when the polygon cannot be cut into ears.
+    // A simple polygon is asked only about the vertices that did not turn
+    // strictly left at the start, found through a grid; any other polygon is
+    // asked about every remaining vertex.
     static std::vector<TriangleIndices> tessellate(const std::vector<PntPtr>& polygon);
+    // The same loop asking ear_Q, which looks at every remaining vertex: the
+    // plain reference for tessellate.
+    static std::vector<TriangleIndices> tessellateAllVertices(const std::vector<PntPtr>& polygon);
 
     // True when the triangle P[i] P[j] P[k] turns counter-clockwise and no remaining
     // vertex other than its corners lies in it (closed test).

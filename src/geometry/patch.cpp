@@ -15,6 +15,23 @@ BoundBox Patch::getBoundBox() const
     return Curve::chainBoundBox(pts);
 }
 
+const std::vector<TriangleIndices>& Patch::getTriangles() const
+{
+    // The points are shared and may have been moved in place since the last
+    // call, so their places, not their identities, decide.
+    const bool moved =
+        !std::equal(pts.begin(), pts.end(), trianglesCutAt.begin(), trianglesCutAt.end(),
+                    [](const PntPtr& p, const Pnt2D& cutAt) { return *p == cutAt; });
+    if (!trianglesCut || moved) {
+        triangles = Tesselation::tessellate(pts);
+        trianglesCutAt.clear();
+        for (const PntPtr& p : pts)
+            trianglesCutAt.push_back(*p);
+        trianglesCut = true;
+    }
+    return triangles;
+}
+
 MeshLoops Patch::getMeshLoops() const
 {
     std::vector<int> loop;

@@ -2,6 +2,7 @@
 #define PATCH_H
 
 #include "compgeom/pnt2d.h"
+#include "compgeom/tesselation.h"
 #include "geometry/curves/curve.h"
 #include "geometry/segment.h"
 #include "mesh/meshgenerator.h"
@@ -46,6 +47,10 @@ class Patch {
     // without repeating the first point at the end.
     std::vector<PntPtr> getMeshBdryPoints() const;
 
+    // The ear-clipping triangles of the boundary polygon, kept from one call to
+    // the next for as long as the polygon's points stay where they were.
+    const std::vector<TriangleIndices>& getTriangles() const;
+
     void setMesh(std::vector<PntPtr> points, std::vector<MeshElement> elements);
     void delMesh();
     PatchMesh getMesh() const;
@@ -62,6 +67,10 @@ class Patch {
     std::vector<PntPtr> meshPts;
     std::vector<MeshElement> meshConn;
     int meshGenerator = 0;
+    // The places of the points when the triangles were cut.
+    mutable std::vector<Pnt2D> trianglesCutAt;
+    mutable std::vector<TriangleIndices> triangles;
+    mutable bool trianglesCut = false;
 };
 
 #endif

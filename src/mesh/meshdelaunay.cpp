@@ -154,6 +154,25 @@ struct BoundaryPlaces {
     }
 };
 
+// The kept vertices (those with a new index) as separate point objects that
+// live in one allocation, which each of them keeps alive: a mesh has many
+// nodes, and one heap object per node costs more than the library's work.
+std::vector<PntPtr> pointsInOneBlock(const std::vector<Pnt2D>& vertices,
+                                     const std::vector<int>& newIndex, int keptCount)
+{
+    const auto block = std::make_shared<std::vector<Pnt2D>>();
+    block->reserve(static_cast<std::size_t>(keptCount));
+    std::vector<PntPtr> points;
+    points.reserve(static_cast<std::size_t>(keptCount));
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+        if (newIndex[v] >= 0) {
+            block->push_back(vertices[v]);
+            points.push_back(PntPtr(block, &block->back()));
+        }
+    }
+    return points;
+}
+
 Pnt2D outputVertex(const triangulateio& out, int index)
 {
     return Pnt2D(out.pointlist[2 * index], out.pointlist[2 * index + 1]);
@@ -212,21 +231,18 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
 
     // Boundary vertices keep their indices; an inserted vertex is kept when it
     // lies on the boundary or inside it. The index answers as pickLoop and
-    // isPointInPolygon over the whole boundary would.
+    // isPointInPolygon over the whole boundary would; the inside test, the
+    // cheaper one, goes first.
     const double tol = 0.001 * edge;
     const PolygonEdgeIndex boundary(bdryPts);
-    std::vector<PntPtr> points;
-    points.reserve(vertices.size());
     std::vector<int> newIndex(vertices.size(), -1);
+    int keptCount = 0;
     for (std::size_t v = 0; v < vertices.size(); ++v) {
         const Pnt2D& p = vertices[v];
-        const bool keep =
-            static_cast<int>(v) < nBdry || boundary.isPicked(p, tol) || boundary.isInside(p);
-        if (keep) {
-            newIndex[v] = static_cast<int>(points.size());
-            points.push_back(std::make_shared<Pnt2D>(p));
-        }
+        if (static_cast<int>(v) < nBdry || boundary.isInside(p) || boundary.isPicked(p, tol))
+            newIndex[v] = keptCount++;
     }
+    std::vector<PntPtr> points = pointsInOneBlock(vertices, newIndex, keptCount);
 
     // The boundary edges bound the triangulation, and the library decides
     // its triangles with exact predicates, so it leaves no triangle across a

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +69,74 @@ TEST(TessellateTest, StarPolygonsSplitIntoCounterClockwiseTrianglesCoveringTheAr
         const double polygonArea = doubleSignedArea(polygon);
         EXPECT_NEAR(areaSum, polygonArea, 1e-9 * polygonArea) << "trial " << trial;
     }
+}
+
+// Polygons on a small lattice, so that vertices often lie on the edges of
+// ear candidates and three vertices often lie on one line: star-shaped ones
+// (simple), and ones whose vertices come in random order (mostly not simple).
+std::vector<PntPtr> latticePolygon(std::mt19937& random, bool starShaped)
+{
+    std::uniform_int_distribution<int> count(3, 40);
+    std::uniform_int_distribution<int> coordinate(-6, 6);
+    const int n = count(random);
+    std::vector<std::pair<double, Pnt2D>> vertices;
+    for (int k = 0; k < n; ++k) {
+        const Pnt2D p(coordinate(random), coordinate(random));
+        vertices.push_back({starShaped ? std::atan2(p.y - 0.25, p.x - 0.375) : 0.0, p});
+    }
+    if (starShaped) {
+        std::stable_sort(vertices.begin(), vertices.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    std::vector<PntPtr> polygon;
+    for (const auto& vertex : vertices) {
+        polygon.push_back(pt(vertex.second.x, vertex.second.y));
+    }
+    return polygon;
+}
+
+// A ring cut open by a narrow gap, whose outer side is serrated: every other
+// vertex of it is reflex.
+std::vector<PntPtr> serratedRing(int teeth)
+{
+    const double gap = 0.01;
+    std::vector<PntPtr> polygon;
+    for (int k = 0; k <= 2 * teeth; ++k) {
+        const double angle = gap + (2 * M_PI - 2 * gap) * k / (2 * teeth);
+        const double radius = k % 2 == 0 ? 10.0 : 8.0;
+        polygon.push_back(pt(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    for (int k = teeth; k >= 0; --k) {
+        const double angle = gap + (2 * M_PI - 2 * gap) * k / teeth;
+        polygon.push_back(pt(4.0 * std::cos(angle), 4.0 * std::sin(angle)));
+    }
+    return polygon;
+}
+
+TEST(TessellateTest, EqualsTheEarTestOverEveryVertex)
+{
+    std::mt19937 random(1303);
+    std::vector<std::vector<PntPtr>> polygons;
+    for (int trial = 0; trial < 400; ++trial) {
+        polygons.push_back(latticePolygon(random, trial % 2 == 0));
+        polygons.push_back(randomStarPolygon(random));
+    }
+    polygons.push_back(serratedRing(50));
+    for (const auto& polygon : std::vector<std::vector<PntPtr>>(polygons)) {
+        // the same loops clockwise, and with one vertex repeated
+        polygons.push_back({polygon.rbegin(), polygon.rend()});
+        std::vector<PntPtr> repeated = polygon;
+        repeated.insert(repeated.begin() + repeated.size() / 2, repeated[repeated.size() / 2]);
+        polygons.push_back(repeated);
+    }
+    int fullyCut = 0;
+    for (size_t k = 0; k < polygons.size(); ++k) {
+        const std::vector<TriangleIndices> triangles = Tesselation::tessellate(polygons[k]);
+        EXPECT_EQ(triangles, Tesselation::tessellateAllVertices(polygons[k])) << "polygon " << k;
+        fullyCut += !triangles.empty();
+    }
+    // Not every shape ends without triangles (a third of them run clockwise).
+    EXPECT_GT(fullyCut, static_cast<int>(polygons.size()) / 6);
 }
 
 TEST(TessellateTest, EarTestIgnoresCutVerticesAndCornerDuplicates)

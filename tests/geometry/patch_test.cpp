@@ -77,4 +77,15 @@ TEST_F(SquarePatchTest, BoundBoxAndMesh)
     EXPECT_TRUE(patch->getMesh().elements.empty());
 }
 
+TEST_F(SquarePatchTest, TrianglesFollowThePointsWhenTheyMoveInPlace)
+{
+    EXPECT_EQ(patch->getTriangles(), (std::vector<TriangleIndices>{{3, 0, 1}, {3, 1, 2}}));
+
+    // (6, 4) pulled inwards past the diagonal from (6, 0) to (0, 4): the first
+    // ear at (0, 0) would now hold it.
+    patch->getPoints()[2]->setCoords(2, 1);
+    EXPECT_EQ(patch->getTriangles(), (std::vector<TriangleIndices>{{0, 1, 2}, {0, 2, 3}}));
+    EXPECT_EQ(patch->getTriangles(), Tesselation::tessellate(patch->getPoints()));
+}
+
 } // namespace

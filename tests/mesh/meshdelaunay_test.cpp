@@ -126,6 +126,27 @@ TEST(MeshDelaunay, ConvexRegionIsCoveredWithinTheAreaBound)
     }
 }
 
+// The nodes share one allocation: each is still its own point object, and
+// each keeps the others' storage alive after the mesh itself is gone.
+TEST(MeshDelaunay, NodesAreSeparateObjectsThatOutliveTheMesh)
+{
+    const auto boundary = dividedPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 4);
+    PntPtr first;
+    PntPtr last;
+    Pnt2D lastPlace;
+    {
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+        ASSERT_GT(mesh.points.size(), boundary.size());
+        first = mesh.points.front();
+        last = mesh.points.back();
+        lastPlace = *last;
+        first->setCoords(-1, -1);
+        EXPECT_EQ(*mesh.points[1], *boundary[1]);
+    }
+    EXPECT_EQ(*first, Pnt2D(-1, -1));
+    EXPECT_EQ(*last, lastPlace);
+}
+
 TEST(MeshDelaunay, FinerSubdivisionGivesSmallerTriangles)
 {
     const std::vector<Pnt2D> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};

@@ -1,0 +1,187 @@
+#include "appmodel.h"
+#include "appview.h"
+#include "curvereshape.h"
+#include "geometry/curves/cubicbezier.h"
+#include "geometry/curves/line.h"
+#include "geometry/curves/polyline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+// Questions and commands of the model at the sizes a traced outline or a
+// large drawing reaches.
+namespace {
+
+template <typename Kind> CurvePtr curveThrough(const std::vector<Pnt2D>& clicks)
+{
+    CurvePtr curve = std::make_shared<Kind>();
+    for (const Pnt2D& click : clicks) {
+        curve->addCtrlPoint(click.x, click.y);
+    }
+    return curve;
+}
+
+// n short lines or cubic Bezier curves scattered over a square that grows
+// with n, so that the density of the drawing stays the same.
+struct Drawing {
+    AppModel model{nullptr, nullptr, nullptr};
+    CurveReshape reshape{&model};
+    AppView view{&model, &reshape};
+    std::vector<Pnt2D> places;
+    double tol = 0.0;
+
+    Drawing(int n, bool beziers)
+    {
+        std::mt19937 random(13);
+        const double side = 10.0 * std::sqrt(static_cast<double>(n));
+        std::uniform_real_distribution<double> coord(0.0, side);
+        std::uniform_real_distribution<double> step(-4.0, 4.0);
+        for (int k = 0; k < n; ++k) {
+            const Pnt2D a(coord(random), coord(random));
+            const auto near = [&]() { return Pnt2D(a.x + step(random), a.y + step(random)); };
+            const CurvePtr curve = beziers ? curveThrough<CubicBezier>({a, near(), near(), near()})
+                                           : curveThrough<Line>({a, near()});
+            model.insertCurve(curve, 0.0);
+        }
+        for (int k = 0; k < 64; ++k) {
+            places.emplace_back(coord(random), coord(random));
+        }
+        // The pick tolerance of a window that shows about a tenth of the drawing.
+        tol = 0.015 * side / 10.0;
+    }
+};
+
+// The scan of every segment that the view's nearest-segment search replaced.
+AppView::SnapResult snapByScan(const AppModel& model, double x, double y, double tol)
+{
+    AppView::SnapResult result{false, x, y};
+    double best = tol;
+    for (const SegmentPtr& segment : model.getSegments()) {
+        const Segment::ClosestPoint found = segment->closestPoint(x, y);
+        if (found.status && found.distance < best) {
+            best = found.distance;
+            result = {true, found.x, found.y};
+        }
+    }
+    return result;
+}
+
+// Second argument 1 for cubic Bezier curves, 0 for lines.
+void drawingSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"n", "bezier"});
+    for (int bezier : {0, 1}) {
+        for (int n : {100, 1000, 10000}) {
+            b->Args({n, bezier});
+        }
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void BM_SnapToSegment(benchmark::State& state)
+{
+    Drawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const Pnt2D& p = drawing.places[k++ % drawing.places.size()];
+        benchmark::DoNotOptimize(drawing.view.snapToSegment(p.x, p.y, drawing.tol));
+    }
+}
+
+void BM_SnapToSegmentByScan(benchmark::State& state)
+{
+    Drawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const Pnt2D& p = drawing.places[k++ % drawing.places.size()];
+        benchmark::DoNotOptimize(snapByScan(drawing.model, p.x, p.y, drawing.tol));
+    }
+}
+
+void BM_PickSegment(benchmark::State& state)
+{
+    Drawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const Pnt2D& p = drawing.places[k++ % drawing.places.size()];
+        drawing.view.selectPick(p.x, p.y, drawing.tol, false);
+    }
+}
+
+void BM_FenceSelect(benchmark::State& state)
+{
+    Drawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const Pnt2D& p = drawing.places[k++ % drawing.places.size()];
+        drawing.view.selectFence(p.x, p.x + 20.0, p.y, p.y + 20.0, false);
+    }
+}
+
+// Intersect on two selected polylines of n vertices each: the spiral and
+// zigzag of the scan benchmarks scaled up (many crossings), or two spirals a
+// little out of phase (few crossings).
+std::vector<Pnt2D> spiralPoints(int n, double phase)
+{
+    std::vector<Pnt2D> pts;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 6.0 * M_PI * i / n + phase;
+        const double radius = 100.0 + 200.0 * i / n;
+        pts.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return pts;
+}
+
+std::vector<Pnt2D> zigzagPoints(int n)
+{
+    std::vector<Pnt2D> pts;
+    for (int i = 0; i < n; ++i) {
+        pts.emplace_back(-300.0 + 600.0 * i / n, (i % 2 == 0) ? -100.0 : 100.0);
+    }
+    return pts;
+}
+
+void BM_IntersectCommand(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool dense = state.range(1) != 0;
+    const std::vector<Pnt2D> a = spiralPoints(n, dense ? 0.3 : 0.0);
+    const std::vector<Pnt2D> b = dense ? zigzagPoints(n) : spiralPoints(n, 0.3);
+    size_t pieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppModel model(nullptr, nullptr, nullptr);
+        model.setCurrTol(0.01);
+        model.insertCurve(curveThrough<Polyline>(a), 0.01);
+        model.insertCurve(curveThrough<Polyline>(b), 0.01);
+        for (const SegmentPtr& segment : model.getSegments()) {
+            segment->setSelected(true);
+        }
+        state.ResumeTiming();
+        model.intersectSelectedSegments();
+        pieces = model.getSegments().size();
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+
+void intersectSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"n", "dense"});
+    for (int dense : {0, 1}) {
+        for (int n : {1000, 2000, 5000, 10000}) {
+            b->Args({n, dense});
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_SnapToSegment)->Apply(drawingSizes);
+BENCHMARK(BM_SnapToSegmentByScan)->Apply(drawingSizes);
+BENCHMARK(BM_PickSegment)->Apply(drawingSizes);
+BENCHMARK(BM_FenceSelect)->Apply(drawingSizes);
+BENCHMARK(BM_IntersectCommand)->Apply(intersectSizes);

@@ -1,0 +1,89 @@
+#include "compgeom/boxgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+bool meet(const GridBox& a, const GridBox& b)
+{
+    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+// Boxes with corners on a coarse lattice, so that many of them only touch,
+// often exactly on a cell boundary; some are points or flat.
+GridBox latticeBox(std::mt19937& random, double unit)
+{
+    std::uniform_int_distribution<int> corner(0, 40);
+    std::uniform_int_distribution<int> extent(0, 4);
+    const double x = unit * corner(random);
+    const double y = unit * corner(random);
+    return {x, x + unit * extent(random), y, y + unit * extent(random)};
+}
+
+TEST(BoxGridTest, QueryNamesEveryBoxThatMeetsTheQueryBoxInAscendingOrder)
+{
+    std::mt19937 random(1304);
+    for (double unit : {1.0, 0.1, 1e-7, 3e5}) {
+        for (int trial = 0; trial < 50; ++trial) {
+            std::uniform_int_distribution<int> count(1, 300);
+            std::vector<GridBox> boxes(count(random));
+            for (GridBox& box : boxes) {
+                box = latticeBox(random, unit);
+            }
+            const BoxGrid grid(boxes);
+            std::vector<int> ids;
+            for (int q = 0; q < 40; ++q) {
+                const GridBox query = latticeBox(random, unit);
+                grid.query(query, ids);
+                EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+                EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+                for (int id = 0; id < static_cast<int>(boxes.size()); ++id) {
+                    if (meet(boxes[id], query)) {
+                        EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), id))
+                            << "unit " << unit << " box " << id;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(BoxGridTest, QueryFarFromEveryBoxNamesFew)
+{
+    std::vector<GridBox> boxes;
+    for (int k = 0; k < 1000; ++k) {
+        boxes.push_back(
+            {double(k % 40), double(k % 40) + 1.0, double(k / 40), double(k / 40) + 1.0});
+    }
+    const BoxGrid grid(boxes);
+    std::vector<int> ids;
+    grid.query({10.2, 10.4, 10.2, 10.4}, ids);
+    EXPECT_LT(ids.size(), 30u);
+    EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), 10 * 40 + 10));
+}
+
+TEST(BoxGridTest, CoordinatesThatAreNotFiniteNameEveryBoxThatMayMeet)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<GridBox> boxes;
+    for (int k = 0; k < 100; ++k) {
+        boxes.push_back({double(k), double(k) + 0.5, 0.0, 0.5});
+    }
+    std::vector<int> ids;
+    BoxGrid(boxes).query({nan, 1.0, 0.0, 1.0}, ids);
+    EXPECT_EQ(ids.size(), boxes.size());
+    BoxGrid(boxes).query({50.2, inf, 0.0, 1.0}, ids);
+    EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), 99));
+
+    boxes.push_back({-inf, 0.0, nan, 0.0});
+    BoxGrid(boxes).query({3.0, 3.1, 0.0, 0.1}, ids);
+    EXPECT_EQ(ids.size(), boxes.size());
+}
+
+} // namespace
