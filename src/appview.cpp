@@ -280,16 +280,26 @@ AppView::SnapResult AppView::snapToSegment(double x, double y, double tol)
     return {true, nearest.closest.x, nearest.closest.y};
 }
 
+// Only a segment whose box comes within tol can have an end point within
+// tol; the index names those in model order, so ties go to the earlier end
+// point as in a scan of getPoints().
 PntPtr AppView::nearestEndPoint(double x, double y, double tol) const
 {
+    if (isEmpty())
+        return nullptr;
+    const std::vector<SegmentPtr>& segments = model->getSegments();
+    std::vector<int> near;
+    model->getSegmentIndex().segmentsNear(x, y, tol, near);
     PntPtr nearest;
     double best = tol;
     const Pnt2D pt(x, y);
-    for (const PntPtr& point : getPoints()) {
-        const double distance = Pnt2D::euclidiandistance(*point, pt);
-        if (distance < best) {
-            best = distance;
-            nearest = point;
+    for (int k : near) {
+        for (const PntPtr& point : {segments[k]->getPntInit(), segments[k]->getPntEnd()}) {
+            const double distance = Pnt2D::euclidiandistance(*point, pt);
+            if (distance < best) {
+                best = distance;
+                nearest = point;
+            }
         }
     }
     return nearest;

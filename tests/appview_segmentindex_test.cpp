@@ -103,6 +103,14 @@ TEST_F(SegmentIndexTest, SnapAndPickChooseAsAScanOfEverySegment)
 
         const CurvePtr picked = view.selectReshapeCurve(p.x, p.y, tol);
         EXPECT_EQ(picked, scanned.segment ? scanned.segment->getCurve() : nullptr);
+
+        const PntPtr end = scanNearestEndPoint(view, p.x, p.y, tol);
+        const AppView::SnapResult onEnd = view.snapToPoint(p.x, p.y, tol);
+        EXPECT_EQ(onEnd.snapped, end != nullptr);
+        if (end) {
+            EXPECT_EQ(onEnd.x, end->x);
+            EXPECT_EQ(onEnd.y, end->y);
+        }
     }
 }
 

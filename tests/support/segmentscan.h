@@ -31,6 +31,22 @@ inline ScannedNearest scanNearestSegment(const AppModel& model, double x, double
     return nearest;
 }
 
+// The end point strictly nearest within tol, ties to the earlier one, in the
+// order of the view's point list.
+inline PntPtr scanNearestEndPoint(const AppView& view, double x, double y, double tol)
+{
+    PntPtr nearest;
+    double best = tol;
+    for (const PntPtr& point : view.getPoints()) {
+        const double distance = Pnt2D::euclidiandistance(*point, Pnt2D(x, y));
+        if (distance < best) {
+            best = distance;
+            nearest = point;
+        }
+    }
+    return nearest;
+}
+
 // Whether each segment's polyline extent lies in the fence, bounds included.
 inline std::vector<bool> scanFenceSegments(const AppModel& model, double xmin, double xmax,
                                            double ymin, double ymax)
