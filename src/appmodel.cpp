@@ -314,7 +314,10 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
                 Curve::paramCurvesIntersection(curve, curve, params[i], params[j]);
             params[i] = crossing.tA;
             params[j] = crossing.tB;
-            if (crossing.status) {
+            // Both passes refined onto one place of the curve is no crossing:
+            // on a short, nearly straight curve whose ends the search paired,
+            // moving the ends there would fold the curve onto that point.
+            if (crossing.status && std::abs(crossing.tA - crossing.tB) > Curve::PARAM_TOL) {
                 pts[i]->setCoords(crossing.point->x, crossing.point->y);
                 pts[j]->setCoords(crossing.point->x, crossing.point->y);
                 break;

@@ -44,6 +44,18 @@ TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
          },
          {{{0, 0}, {5, 5}}, {{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}}},
          false},
+        // Shorter than DIST_TOL and straight within the search's tolerance:
+        // its ends are paired, but refine onto one place, which is no crossing.
+        {"short and nearly straight",
+         [] {
+             return makePolyline({{0.66274509803921555, -2.9019607843137258},
+                                  {0.6628515565968045, -2.9018682116549526},
+                                  {0.66295801515439345, -2.9017756389961797}});
+         },
+         {{{0.66274509803921555, -2.9019607843137258},
+           {0.6628515565968045, -2.9018682116549526},
+           {0.66295801515439345, -2.9017756389961797}}},
+         true},
     };
     for (const auto& c : cases) {
         AppModel model(nullptr, nullptr, nullptr);

@@ -55,10 +55,13 @@ class ModelSession {
   public:
     explicit ModelSession(ByteReader& in) : in(in) {}
 
+    // With KARVEL_FUZZ_TRACE set, every command is told on stderr, to replay a finding.
     void run()
     {
         for (int step = 0; step < MAX_STEPS && !in.atEnd(); ++step) {
             const char* command = doCommand();
+            if (trace)
+                std::fprintf(stderr, "step %d: %s\n", step, command);
             const std::string broken = findBrokenModelInvariant(model);
             if (!broken.empty()) {
                 std::fprintf(stderr, "after step %d (%s): %s\n", step, command, broken.c_str());
@@ -69,6 +72,7 @@ class ModelSession {
 
   private:
     static constexpr int MAX_STEPS = 64;
+    const bool trace = std::getenv("KARVEL_FUZZ_TRACE") != nullptr;
 
     // The pick tolerances of windows from the smallest to the largest the
     // canvas allows (1.5 % of its side), and the model's initial 0.
@@ -182,12 +186,17 @@ class ModelSession {
         static const CurveType kinds[] = {CurveType::LINE,       CurveType::POLYLINE,
                                           CurveType::QUADBEZIER, CurveType::CUBICBEZIER,
                                           CurveType::CIRCLE,     CurveType::CIRCLEARC};
-        collector.setCurveType(kinds[in.below(6)]);
+        const CurveType kind = kinds[in.below(6)];
+        if (trace)
+            std::fprintf(stderr, "  %s\n", toString(kind).c_str());
+        collector.setCurveType(kind);
         collector.startCollection();
         const double tol = tolerance();
         const int polylineClicks = 2 + in.below(6);
         for (int clicks = 0; clicks < 12; ++clicks) {
             const Pnt2D p = click(tol);
+            if (trace)
+                std::fprintf(stderr, "  click (%.17g, %.17g), tolerance %g\n", p.x, p.y, tol);
             collector.insertCtrlPoint(p.x, p.y, tol);
             const bool done =
                 collector.isUnlimited() ? clicks + 1 >= polylineClicks : collector.hasFinished();
