@@ -386,8 +386,10 @@ void GLCanvas::scaleWorldWindow(double factor)
 // The larger side of the window stays between MIN_WINDOW_SIZE and
 // MAX_WINDOW_SIZE, and at least MIN_RELATIVE_WINDOW_SIZE times the distance of
 // its centre from the axes: so world coordinates stay finite, a pixel stays
-// many rounding steps wide, and the pick tolerance (1.5 % of the window) stays
-// above the geometry's absolute tolerance CompGeom::ABSTOL.
+// many rounding steps wide, and the pick tolerance (1.5 % of the window),
+// which is also the least distance between two clicked control points, stays
+// above Curve::COORD_TOL: the curve numerics take points closer than that for
+// one, and would fold a curve drawn finer onto itself.
 double GLCanvas::boundedWindowSize(double size, double cx, double cy)
 {
     const double smallest =

@@ -27,7 +27,7 @@ class GLCanvas : public QOpenGLWidget {
 
     // Bounds of the larger side of the world window, in world units, and in
     // units of the distance of the window's centre from the axes.
-    static constexpr double MIN_WINDOW_SIZE = 1e-5;
+    static constexpr double MIN_WINDOW_SIZE = 1e-3;
     static constexpr double MAX_WINDOW_SIZE = 1e9;
     static constexpr double MIN_RELATIVE_WINDOW_SIZE = 1e-9;
 

@@ -17,6 +17,7 @@
 #include "support/modelinvariants.h"
 #include "usermessenger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -74,12 +75,14 @@ class ModelSession {
     static constexpr int MAX_STEPS = 64;
     const bool trace = std::getenv("KARVEL_FUZZ_TRACE") != nullptr;
 
-    // The pick tolerances of windows from the smallest to the largest the
-    // canvas allows (1.5 % of its side), and the model's initial 0.
+    // Pick tolerances of windows from the smallest to the largest the canvas
+    // allows (1.5 % of its larger side). Far from the origin the canvas keeps
+    // its window at least 1e-9 of the distance from the axes, and so the
+    // tolerance at least 1.5e-11 of it.
     double tolerance()
     {
-        static const double tols[] = {0.0, 1.5e-8, 1e-4, 0.015, 0.1, 0.5, 1.5e7};
-        return tols[in.below(7)];
+        static const double tols[] = {1.5e-5, 1e-4, 0.015, 0.1, 0.5, 1.5e7};
+        return std::max(tols[in.below(6)], 1.5e-11 * std::max(std::abs(last.x), std::abs(last.y)));
     }
 
     // A point of the kinds a user clicks: a grid node, a point on or a vertex
@@ -106,7 +109,7 @@ class ModelSession {
             return {last.x + eps * (2 * in.unit() - 1), last.y + eps * (2 * in.unit() - 1)};
         }
         case 4: {
-            const double scale = std::pow(10.0, in.below(16) - 6);
+            const double scale = std::pow(10.0, in.below(13) - 3);
             return {scale * (2 * in.unit() - 1), scale * (2 * in.unit() - 1)};
         }
         default:
