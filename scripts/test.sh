@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
-# the core tests under AddressSanitizer and UndefinedBehaviorSanitizer and
-# again in the Release build, then the GUI tests in an Xvfb server with Mesa's
+# the core tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# model fuzz target for a bounded time, the core tests again in the Release
+# build, then the GUI tests in an Xvfb server with Mesa's
 # software OpenGL. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,9 @@ scripts/install-deps.sh
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$jobs"
 ctest --preset sanitize -j"$jobs"
+
+# The model fuzz target, for a bounded time from the committed seeds.
+scripts/fuzz.sh
 
 cmake --preset test
 cmake --build --preset test -j"$jobs"

@@ -7,6 +7,7 @@
 #include "usermessenger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -36,8 +37,12 @@ double snapParamToEnds(double t)
 // The curve's own end point moves with it: for most kinds it is that very
 // polyline entry, but a Bezier curve's polyline starts with a copy, which
 // would otherwise leave the curve short of the point its polyline shows.
+// A closed curve has no free end to snap: its start is a point of the curve
+// like any other, and moving it would reshape the curve behind its back.
 void snapEndsOnto(const Segment& segment, const std::vector<PntPtr>& target, double tol)
 {
+    if (segment.getCurve()->isClosed())
+        return;
     const auto targetCurve = std::make_shared<Polyline>(target);
     const std::vector<PntPtr>& poly = segment.getPolylinePts();
     const Curve& curve = *segment.getCurve();
@@ -58,6 +63,25 @@ void refineParams(Curve& curve, const std::vector<PntPtr>& pts, std::vector<doub
 {
     for (size_t i = 0; i < pts.size(); ++i)
         params[i] = snapParamToEnds(curve.closestPointParam(pts[i]->x, pts[i]->y, params[i]).t);
+}
+
+// A closed curve's start is also its end, its seam. The polyline searches
+// meet the seam from either side, and a cut refined beside it would leave a
+// sliver piece or cuts out of order; so a cut within DIST_TOL of the seam is
+// made at the seam itself, at parameter 0 when it was found in the first half
+// of the polyline and at 1 when in the second.
+void putCutsNearTheSeamOnIt(const Curve& curve, const std::vector<double>& positions,
+                            std::vector<double>& params, std::vector<PntPtr>& pts)
+{
+    if (!curve.isClosed())
+        return;
+    const PntPtr seam = curve.getPntInit();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (distance(pts[i], seam) < AppModel::DIST_TOL) {
+            pts[i] = std::make_shared<Pnt2D>(*seam);
+            params[i] = positions[i] < 0.5 ? 0.0 : 1.0;
+        }
+    }
 }
 
 // Puts the cuts of B in increasing order along B. The places come in A's
@@ -116,6 +140,59 @@ class ChangeNotice {
   private:
     UserMessenger* messenger;
 };
+
+bool isFinite(const Pnt2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// A curve enters the model only with finite points, a finite length and an
+// extent above ABSTOL, the geometry routines' tolerance on coordinate
+// extents: a curve drawn at a single place (a circle of radius 0, or one
+// whose radius is lost against its centre's coordinates) has nothing to pick,
+// cut or mesh, and the self-crossing split would take a curve smaller than
+// ABSTOL for one that meets itself everywhere.
+bool isInsertable(const Segment& segment)
+{
+    const std::vector<PntPtr>& poly = segment.getPolylinePts();
+    const std::vector<PntPtr> ctrl = segment.getCurve()->getCtrlPoints();
+    const auto finite = [](const PntPtr& p) { return isFinite(*p); };
+    if (poly.size() < 2 || !std::all_of(poly.begin(), poly.end(), finite) ||
+        !std::all_of(ctrl.begin(), ctrl.end(), finite))
+        return false;
+    const BoundBox box = segment.getBoundBox();
+    const double extent = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+    return extent > CompGeom::ABSTOL && std::isfinite(segment.getCurve()->length());
+}
+
+// Whether two edges of the closed polygon cross at a point inside both, by
+// exact orientation tests. Edges that only touch, at a vertex or along a
+// stretch they share, do not cross: a loop may pass a place twice.
+bool crossesItself(const std::vector<PntPtr>& polygon)
+{
+    const std::size_t n = polygon.size();
+    const auto strictlyApart = [](const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d) {
+        const DetSign sc = CompGeom::signOrient2d(a, b, c);
+        const DetSign sd = CompGeom::signOrient2d(a, b, d);
+        return sc != DetSign::ZERO && sd != DetSign::ZERO && sc != sd;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const Pnt2D& a = *polygon[i];
+        const Pnt2D& b = *polygon[(i + 1) % n];
+        // Edge i + 1 and the last edge before i are its neighbours.
+        for (std::size_t j = i + 2; j < n && (i > 0 || j + 1 < n); ++j) {
+            const Pnt2D& c = *polygon[j];
+            const Pnt2D& d = *polygon[(j + 1) % n];
+            if (std::max(a.x, b.x) < std::min(c.x, d.x) ||
+                std::max(c.x, d.x) < std::min(a.x, b.x) ||
+                std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
+                continue;
+            if (strictlyApart(a, b, c, d) && strictlyApart(c, d, a, b))
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -210,10 +287,14 @@ void AppModel::delSelectPatches()
                   patches.end());
 }
 
-void AppModel::insertCurve(const CurvePtr& curve, double tol)
+bool AppModel::insertCurve(const CurvePtr& curve, double tol)
 {
     currTol = tol;
-    subdivideSelfIntersected(std::make_shared<Segment>(curve));
+    const SegmentPtr segment = std::make_shared<Segment>(curve);
+    if (!isInsertable(*segment))
+        return false;
+    subdivideSelfIntersected(segment);
+    return true;
 }
 
 void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
@@ -244,7 +325,10 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
                 Curve::paramCurvesIntersection(curve, curve, params[i], params[j]);
             params[i] = crossing.tA;
             params[j] = crossing.tB;
-            if (crossing.status) {
+            // Both passes refined onto one place of the curve is no crossing:
+            // on a short, nearly straight curve whose ends the search paired,
+            // moving the ends there would fold the curve onto that point.
+            if (crossing.status && std::abs(crossing.tA - crossing.tB) > Curve::PARAM_TOL) {
                 pts[i]->setCoords(crossing.point->x, crossing.point->y);
                 pts[j]->setCoords(crossing.point->x, crossing.point->y);
                 break;
@@ -284,6 +368,8 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
         return;
     Curve& curveA = *segA->getCurve();
     Curve& curveB = *segB->getCurve();
+    const std::vector<double> positionsA = common.paramA;
+    const std::vector<double> positionsB = common.paramB;
     std::vector<double>& paramsA = common.paramA;
     std::vector<double>& paramsB = common.paramB;
     refineParams(curveA, common.pts, paramsA);
@@ -297,6 +383,8 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
         paramsA[i] = crossing.tA;
         paramsB[i] = crossing.tB;
     }
+    putCutsNearTheSeamOnIt(curveA, positionsA, paramsA, cutPts);
+    putCutsNearTheSeamOnIt(curveB, positionsB, paramsB, cutPts);
     std::vector<PntPtr> cutPtsB = cutPts;
     orderAlongB(paramsB, cutPtsB);
 
@@ -357,12 +445,13 @@ void AppModel::joinSelectedSegments()
         }
     }
 
+    // The curve kinds may still refuse: ask them before anything is removed.
     const JoinResult joined = seg1->getCurve()->join(*seg2->getCurve(), *common, DIST_TOL);
-    invalidatePatches({seg1, seg2});
     if (!joined.status) {
         popupMessage(joined.message);
         return;
     }
+    invalidatePatches({seg1, seg2});
     segments.push_back(std::make_shared<Segment>(joined.curve));
     removeSegments({seg1, seg2});
 }
@@ -463,23 +552,41 @@ void AppModel::applySdvToSelectedSegments()
     }
 }
 
-// Stops silently at the first patch the generator refuses: that patch is left
-// deselected with its former mesh, the selected patches after it untouched.
+// Stops at the first patch that cannot be meshed and says why: that patch
+// keeps its former mesh and, like the selected patches after it, stays
+// selected, so the selection shows what was left unmeshed.
 void AppModel::applyMeshToSelectedPatches()
 {
     const ChangeNotice notice(controller);
-    if (!meshPatch)
+    if (!meshPatch || !meshPatch->hasGenerator())
         return;
     for (const PatchPtr& patch : patches) {
         if (!patch->isSelected())
             continue;
-        patch->setSelected(false);
-        if (!meshPatch->setLoops(patch->getMeshLoops()))
+        const std::string refusal = meshRefusal(*patch);
+        if (!refusal.empty()) {
+            popupMessage("Cannot mesh region:\n" + refusal);
             return;
+        }
         MeshResult mesh = meshPatch->generateMesh(patch->getMeshBdryPoints());
-        if (!mesh.status)
+        if (!mesh.status) {
+            popupMessage("Cannot mesh region:\n" + meshPatch->describeNeeds());
             return;
+        }
+        patch->setSelected(false);
         patch->setMesh(std::move(mesh.points), std::move(mesh.elements));
         patch->setMeshGenerator(meshPatch->getMeshGeneratorCode());
     }
+}
+
+// Why the chosen generator cannot mesh the patch, or empty when it can. A
+// boundary polygon that crosses itself would give elements outside the
+// region or over each other, whatever the generator.
+std::string AppModel::meshRefusal(const Patch& patch) const
+{
+    if (!meshPatch->setLoops(patch.getMeshLoops()))
+        return meshPatch->describeNeeds();
+    if (crossesItself(patch.getMeshBdryPoints()))
+        return "Its subdivided boundary crosses itself. Subdivide its curves more finely.";
+    return {};
 }

@@ -7,6 +7,7 @@
 #include "geometry/segmentindex.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class MeshPatch;
@@ -47,8 +48,10 @@ class AppModel {
     void delSelectPatches();
 
     // Wraps a newly drawn curve in a segment and adds it, cut where the curve
-    // crosses or runs over itself.
-    void insertCurve(const CurvePtr& curve, double tol);
+    // crosses or runs over itself. Refuses, changing nothing but the current
+    // tolerance, a curve with a non-finite coordinate or length, or without
+    // extent (its points within CompGeom::ABSTOL of one place in x and in y).
+    bool insertCurve(const CurvePtr& curve, double tol);
     void subdivideSelfIntersected(const SegmentPtr& segment);
 
     // Cuts the two selected segments at all their common points.
@@ -64,7 +67,8 @@ class AppModel {
     // Subdivides the selected segments by the current subdivision parameters.
     void applySdvToSelectedSegments();
 
-    // Meshes the selected patches with the chosen generator.
+    // Meshes the selected patches with the chosen generator, in list order;
+    // at the first patch that cannot be meshed it stops and says why.
     void applyMeshToSelectedPatches();
 
     // Replaces the whole content by the given segments and patches (a new or
@@ -72,6 +76,7 @@ class AppModel {
     void replaceContent(std::vector<SegmentPtr> newSegments, std::vector<PatchPtr> newPatches);
 
   private:
+    std::string meshRefusal(const Patch& patch) const;
     // Removes, with their meshes, the patches bounded by any of the segments.
     void invalidatePatches(const std::vector<SegmentPtr>& segs);
     void removeSegments(const std::vector<SegmentPtr>& segs);

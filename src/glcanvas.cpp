@@ -24,6 +24,10 @@ constexpr double POINT_SIZE = 6.0;
 constexpr double SDV_POINT_SIZE = 4.0;
 constexpr double GRID_POINT_SIZE = 1.0;
 constexpr double MAX_GRID_INTERVALS = 150.0;
+// The grid's first node lies less than two spacings before the window, so a
+// row or column of at most MAX_GRID_INTERVALS intervals has at most this many
+// nodes.
+constexpr int MAX_GRID_NODES = static_cast<int>(MAX_GRID_INTERVALS) + 3;
 
 void setColor(const Color& color)
 {
@@ -309,10 +313,12 @@ unsigned int GLCanvas::makeDisplayGrid()
     glPointSize(GRID_POINT_SIZE);
     const double x0 = ox - std::trunc((ox - left) / gx) * gx - gx;
     const double y0 = oy - std::trunc((oy - bottom) / gy) * gy - gy;
+    // The loops count their nodes: far from the origin adding a spacing may
+    // not change a coordinate at all.
     glBegin(GL_POINTS);
-    for (double x = x0; x <= right; x += gx)
-        for (double y = y0; y <= top; y += gy)
-            glVertex2d(x, y);
+    for (int i = 0; i < MAX_GRID_NODES && x0 + i * gx <= right; ++i)
+        for (int j = 0; j < MAX_GRID_NODES && y0 + j * gy <= top; ++j)
+            glVertex2d(x0 + i * gx, y0 + j * gy);
     glEnd();
 
     glLineWidth(LINE_WIDTH);
@@ -398,12 +404,30 @@ void GLCanvas::scaleWorldWindow(double factor)
         sx = sy / r;
     else if (sy / sx < r)
         sy = sx * r;
+    const double bound = boundedWindowSize(std::max(sx, sy), cx, cy);
+    const double shrink = bound / std::max(sx, sy);
+    sx *= shrink;
+    sy *= shrink;
     left = cx - sx / 2.0;
     right = cx + sx / 2.0;
     bottom = cy - sy / 2.0;
     top = cy + sy / 2.0;
     updatedGridDsp = false;
     update();
+}
+
+// The larger side of the window stays between MIN_WINDOW_SIZE and
+// MAX_WINDOW_SIZE, and at least MIN_RELATIVE_WINDOW_SIZE times the distance of
+// its centre from the axes: so world coordinates stay finite, a pixel stays
+// many rounding steps wide, and the pick tolerance (1.5 % of the window),
+// which is also the least distance between two clicked control points, stays
+// above Curve::COORD_TOL: the curve numerics take points closer than that for
+// one, and would fold a curve drawn finer onto itself.
+double GLCanvas::boundedWindowSize(double size, double cx, double cy)
+{
+    const double smallest =
+        std::max(MIN_WINDOW_SIZE, MIN_RELATIVE_WINDOW_SIZE * std::max(std::abs(cx), std::abs(cy)));
+    return std::min(std::max(size, smallest), MAX_WINDOW_SIZE);
 }
 
 void GLCanvas::panWorldWindow(double dx, double dy)

@@ -26,6 +26,12 @@ class GLCanvas : public QOpenGLWidget {
   public:
     enum class MouseAction { SELECTION, COLLECTION, RESHAPE };
 
+    // Bounds of the larger side of the world window, in world units, and in
+    // units of the distance of the window's centre from the axes.
+    static constexpr double MIN_WINDOW_SIZE = 1e-3;
+    static constexpr double MAX_WINDOW_SIZE = 1e9;
+    static constexpr double MIN_RELATIVE_WINDOW_SIZE = 1e-9;
+
     struct WorldWindow {
         double left;
         double right;
@@ -75,6 +81,7 @@ class GLCanvas : public QOpenGLWidget {
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
 
+    // Zooms about the centre; the window's size stays within the bounds above.
     void scaleWorldWindow(double factor);
     void panWorldWindow(double dx, double dy);
 
@@ -118,6 +125,7 @@ class GLCanvas : public QOpenGLWidget {
     void paintModelPicture();
     void callDisplayLists();
     void loadProjection();
+    static double boundedWindowSize(double size, double cx, double cy);
     void releaseDisplayLists();
     void panMouseMove();
 

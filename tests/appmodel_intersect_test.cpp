@@ -1,5 +1,6 @@
 #include "appmodel.h"
 
+#include "compgeom/compgeom.h"
 #include "geometry/curves/circle.h"
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -42,6 +44,18 @@ TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
          },
          {{{0, 0}, {5, 5}}, {{5, 5}, {10, 10}, {10, 0}, {5, 5}}, {{5, 5}, {0, 10}}},
          false},
+        // Shorter than DIST_TOL and straight within the search's tolerance:
+        // its ends are paired, but refine onto one place, which is no crossing.
+        {"short and nearly straight",
+         [] {
+             return makePolyline({{0.66274509803921555, -2.9019607843137258},
+                                  {0.6628515565968045, -2.9018682116549526},
+                                  {0.66295801515439345, -2.9017756389961797}});
+         },
+         {{{0.66274509803921555, -2.9019607843137258},
+           {0.6628515565968045, -2.9018682116549526},
+           {0.66295801515439345, -2.9017756389961797}}},
+         true},
     };
     for (const auto& c : cases) {
         AppModel model(nullptr, nullptr, nullptr);
@@ -82,6 +96,71 @@ TEST(AppModelInsertTest, ACubicLoopIsCutAtItsCrossing)
                               pieces[1]->getPntEnd(), pieces[2]->getPntInit()}) {
         EXPECT_NEAR(end->x, 5.0, Curve::COORD_TOL);
         EXPECT_NEAR(end->y, 30.0 / 7.0, Curve::COORD_TOL);
+    }
+}
+
+// A curve with a non-finite coordinate or length, or whose points all lie at
+// one place, is refused and leaves the model as it was.
+TEST(AppModelInsertTest, RefusesNonFiniteAndPointLikeCurves)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::function<CurvePtr()> curve;
+        bool accepted;
+    } cases[] = {
+        {"line at infinity", [&] { return makeLine(inf, inf, inf, inf); }, false},
+        {"line to infinity", [&] { return makeLine(0, 0, inf, 1); }, false},
+        {"line with NaN", [&] { return makeLine(0, 0, 1, nan); }, false},
+        {"polyline with NaN",
+         [&] {
+             return makePolyline({{0, 0}, {1, 0}, {nan, nan}});
+         },
+         false},
+        {"Bezier with an infinite control point",
+         [&] {
+             return collectCurve<QuadBezier>({{0, 0}, {4, 0}, {2, inf}});
+         },
+         false},
+        {"line of overflowing length", [] { return makeLine(-1e200, 0, 1e200, 0); }, false},
+        {"circle of radius 0",
+         [] {
+             return collectCurve<Circle>({{3, 4}, {3, 4}});
+         },
+         false},
+        {"circle whose radius underflows",
+         [] {
+             return collectCurve<Circle>({{0, 0}, {0, -1.24e-175}});
+         },
+         false},
+        {"line of length 0", [] { return makeLine(3, 4, 3, 4); }, false},
+        {"polyline at one place",
+         [] {
+             return makePolyline({{3, 4}, {3, 4}, {3, 4}});
+         },
+         false},
+        {"line within ABSTOL", [] { return makeLine(0, 0, 0.9 * CompGeom::ABSTOL, 0); }, false},
+        {"circle within ABSTOL",
+         [] {
+             return collectCurve<Circle>({{0, 0}, {0, 0.4 * CompGeom::ABSTOL}});
+         },
+         false},
+        {"line just beyond ABSTOL", [] { return makeLine(0, 0, 2 * CompGeom::ABSTOL, 0); }, true},
+        {"small circle",
+         [] {
+             return collectCurve<Circle>({{0, 0}, {0, 1e-5}});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        AppModel model(nullptr, nullptr, nullptr);
+        const SegmentPtr earlier = addCurve(model, makeLine(20, 0, 20, 5));
+
+        EXPECT_EQ(model.insertCurve(c.curve(), 0.3), c.accepted) << c.name;
+
+        EXPECT_EQ(model.getSegments().size(), c.accepted ? 2u : 1u) << c.name;
+        EXPECT_EQ(model.getSegments()[0], earlier) << c.name;
     }
 }
 
@@ -276,3 +355,55 @@ TEST_F(AppModelIntersectTest, OtherThanTwoSelectedIsRefusedAndChangesNothing)
 }
 
 } // namespace
+
+// The line runs from a point of the circle to a point within DIST_TOL of the
+// circle's start, its seam. However the end snapping settles there, the
+// circle's pieces must go round it exactly once, each a true arc, and the
+// line's pieces must cover the line once.
+TEST_F(AppModelIntersectTest, PiecesOfACircleCutNearItsSeamCoverItOnce)
+{
+    const Pnt2D centre(-19.712, -10);
+    const Pnt2D seam(-10, -10);
+    const Pnt2D lineStart(-14.316301896913632, -18.075232874682328);
+    const double circumference = 2.0 * M_PI * (seam.x - centre.x);
+    const struct {
+        const char* name;
+        Pnt2D lineEnd;
+        double tol;
+        bool lineFirst;
+    } cases[] = {
+        {"end near the seam", {-10.0008, -10}, 0.3, false},
+        {"end near the seam, line first", {-10.0008, -10}, 0.3, true},
+        {"end on the seam", {-10, -10}, 0.3, false},
+        {"end near the seam, no snapping", {-10.0008, -10}, 0.0, false},
+        {"end just inside the circle", {-10.0005, -9.9995}, 0.3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = AppModel(&messenger, nullptr, nullptr);
+        const CurvePtr circle = collectCurve<Circle>({centre, seam});
+        const CurvePtr line = makeLine(lineStart.x, lineStart.y, c.lineEnd.x, c.lineEnd.y);
+        const double lineLength = line->length();
+        if (c.lineFirst)
+            addSelected({line, circle});
+        else
+            addSelected({circle, line});
+        model.setCurrTol(c.tol);
+
+        model.intersectSelectedSegments();
+
+        double arcs = 0.0;
+        double lines = 0.0;
+        for (const SegmentPtr& piece : model.getSegments()) {
+            const double length = piece->length();
+            if (piece->getCurve()->getType() == CurveType::LINE) {
+                lines += length;
+            } else {
+                EXPECT_GT(length, 1.0);
+                arcs += length;
+            }
+        }
+        EXPECT_NEAR(arcs, circumference, 1e-6);
+        EXPECT_NEAR(lines, lineLength, 1e-3);
+    }
+}

@@ -135,9 +135,9 @@ TEST_F(AppModelJoinTest, RefusalsComeInOrderAndChangeNothing)
     }
 }
 
-// The kind of the earlier segment answers; both segments' patches are gone
-// even though the segments stay.
-TEST_F(AppModelJoinTest, RefusalByTheCurveKindDropsThePatchesOfBoth)
+// The kind of the earlier segment answers, and its refusal changes nothing:
+// the segments, their selection, their patch and its mesh all stay.
+TEST_F(AppModelJoinTest, RefusalByTheCurveKindKeepsTheModelAsItWas)
 {
     const struct {
         const char* name;
@@ -158,14 +158,17 @@ TEST_F(AppModelJoinTest, RefusalByTheCurveKindDropsThePatchesOfBoth)
         const SegmentPtr first = add(c.lineFirst ? line : arch, true);
         const SegmentPtr second = add(c.lineFirst ? arch : line, true);
         const SegmentPtr closing = add(makePolyline({{8, 0}, {4, -4}, {0, 0}}), false);
-        addPatch({first, second, closing});
+        const PatchPtr patch = addPatch({first, second, closing});
+        const PatchMesh mesh = patch->getMesh();
 
         model.joinSelectedSegments();
 
         EXPECT_EQ(messenger.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(model.getSegments(), (std::vector<SegmentPtr>{first, second, closing})) << c.name;
         EXPECT_EQ(selectionFlags(model), (std::vector<bool>{true, true, false})) << c.name;
-        EXPECT_TRUE(model.getPatches().empty()) << c.name;
+        EXPECT_EQ(model.getPatches(), std::vector<PatchPtr>{patch}) << c.name;
+        EXPECT_EQ(patch->getMesh().points, mesh.points) << c.name;
+        EXPECT_EQ(patch->getMesh().elements, mesh.elements) << c.name;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "appmodel.h"
 #include "appview.h"
-#include "compgeom/compgeom.h"
 #include "curvecollector.h"
 #include "curvereshape.h"
 #include "mesh/meshpatch.h"
@@ -8,6 +7,7 @@
 #include "support/meshinvariants.h"
 #include "support/recordingmessenger.h"
 #include "support/segmentscan.h"
+#include "support/soundmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -30,16 +30,6 @@ int envOr(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr ? std::atoi(text) : fallback;
-}
-
-bool isBezier(CurveType type)
-{
-    return type == CurveType::QUADBEZIER || type == CurveType::CUBICBEZIER;
-}
-
-bool isFinite(const Pnt2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 class ModelStress {
@@ -216,47 +206,6 @@ class ModelStress {
         return "mesh with generator " + std::to_string(code);
     }
 
-    void checkSegment(const SegmentPtr& segment)
-    {
-        const CurvePtr& curve = segment->getCurve();
-        ASSERT_NE(curve, nullptr);
-        const std::vector<PntPtr>& polyline = segment->getPolylinePts();
-        ASSERT_GE(polyline.size(), 2u) << toString(curve->getType());
-        for (const PntPtr& p : polyline)
-            ASSERT_TRUE(isFinite(*p)) << toString(curve->getType());
-        for (const PntPtr& p : segment->getSdvPoints())
-            ASSERT_TRUE(isFinite(*p)) << toString(curve->getType());
-        // The first polyline point of a Bezier piece is a copy placed at the
-        // cut point found on the polyline of the curve it was cut from, so it
-        // lies on the curve only to that curve's flattening tolerance. Every
-        // other end entry is the curve's own point.
-        if (!isBezier(curve->getType())) {
-            EXPECT_LE(Pnt2D::euclidiandistance(*polyline.front(), *curve->getPntInit()),
-                      Curve::COORD_TOL)
-                << toString(curve->getType());
-        }
-        EXPECT_LE(Pnt2D::euclidiandistance(*polyline.back(), *curve->getPntEnd()), Curve::COORD_TOL)
-            << toString(curve->getType());
-    }
-
-    void checkPatch(const PatchPtr& patch)
-    {
-        for (const PntPtr& p : patch->getPoints())
-            ASSERT_TRUE(isFinite(*p));
-        EXPECT_TRUE(CompGeom::isCounterClockwisePolygon(patch->getPoints()));
-        const PatchMesh mesh = patch->getMesh();
-        if (mesh.points.empty())
-            return;
-        for (const PntPtr& p : mesh.points)
-            ASSERT_TRUE(isFinite(*p));
-        // A transfinite map may fold over on a concave region by its nature;
-        // a Delaunay mesh must always be sound and cover the region.
-        if (meshedBy[patch.get()] == MeshGenerator::DELAUNAY_TRIANGULATION) {
-            EXPECT_TRUE(
-                isValidMeshCovering(mesh.points, mesh.elements, patch->getMeshBdryPoints()));
-        }
-    }
-
     // The view asks only the segments its index names near a place; after
     // every step that must still give the answers of a scan of all segments.
     // The places come from their own generator, so that the commands run the
@@ -286,10 +235,17 @@ class ModelStress {
 
     void checkInvariants()
     {
-        for (const SegmentPtr& segment : model.getSegments())
-            checkSegment(segment);
-        for (const PatchPtr& patch : model.getPatches())
-            checkPatch(patch);
+        ASSERT_TRUE(isSoundModel(model));
+        // A transfinite map may fold over on a concave region by its nature;
+        // a Delaunay mesh must always be sound and cover the region.
+        for (const PatchPtr& patch : model.getPatches()) {
+            const PatchMesh mesh = patch->getMesh();
+            if (!mesh.points.empty() &&
+                meshedBy[patch.get()] == MeshGenerator::DELAUNAY_TRIANGULATION) {
+                EXPECT_TRUE(
+                    isValidMeshCovering(mesh.points, mesh.elements, patch->getMeshBdryPoints()));
+            }
+        }
         checkSnapEqualsScan();
     }
 

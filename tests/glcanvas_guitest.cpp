@@ -190,6 +190,74 @@ TEST_F(GLCanvasTest, GridOfMoreThan150IntervalsAcrossTheWindowIsNotDrawn)
     EXPECT_EQ(countPixels(canvas->grabFramebuffer(), Qt::black), 0);
 }
 
+// However far the wheel turns, the window keeps a size at which clicks give
+// distinct, finite world points: a line and a circle drawn at either end of
+// the range enter the model sound.
+TEST_F(GLCanvasTest, ZoomIsBoundedSoThatDrawnCurvesStaySound)
+{
+    const struct {
+        const char* name;
+        int wheelDelta;
+        int turns;
+        double expectedSize;
+    } cases[] = {
+        {"zoomed out", -120, 400, GLCanvas::MAX_WINDOW_SIZE},
+        {"zoomed in", 120, 800, GLCanvas::MIN_WINDOW_SIZE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int turn = 0; turn < c.turns; ++turn)
+            driver->wheel(QPoint(0, c.wheelDelta));
+        const WindowShape shape = shapeOf(canvas->getWorldWindow());
+        EXPECT_NEAR(std::max(shape.width, shape.height), c.expectedSize, 1e-9 * c.expectedSize);
+
+        const std::size_t before = model().getSegments().size();
+        const double x0 = shape.cx - shape.width / 4.0;
+        const double y0 = shape.cy;
+        controller->actionLine->trigger();
+        driver->click(x0, y0);
+        driver->click(x0 + shape.width / 3.0, y0 + shape.height / 5.0);
+        controller->actionCircle->trigger();
+        driver->click(shape.cx, shape.cy);
+        driver->click(shape.cx + shape.width / 8.0, shape.cy);
+        controller->actionSelect->trigger();
+
+        ASSERT_EQ(model().getSegments().size(), before + 2);
+        for (std::size_t s = before; s < before + 2; ++s) {
+            const SegmentPtr& segment = model().getSegments()[s];
+            const BoundBox box = segment->getBoundBox();
+            EXPECT_TRUE(std::isfinite(box.xmin) && std::isfinite(box.xmax) &&
+                        std::isfinite(box.ymin) && std::isfinite(box.ymax));
+            EXPECT_GT(box.xmax - box.xmin, 0.1 * std::max(shape.width, shape.height));
+        }
+    }
+}
+
+// The grid's loops count their nodes, so a repaint returns even where adding
+// a spacing no longer changes a coordinate: first along the user's road to a
+// far place, then with the window moved straight to 1e17.
+TEST_F(GLCanvasTest, GridIsDrawnInBoundedTimeFarFromTheOrigin)
+{
+    Grid& grid = *canvas->getGrid();
+    grid.setDisplayInfo(true);
+    canvas->resetGridDisplay();
+    for (int turn = 0; turn < 380; ++turn)
+        driver->wheel(QPoint(0, -120));
+    for (int pan = 0; pan < 10; ++pan)
+        controller->actionPanRight->trigger();
+    for (int turn = 0; turn < 375; ++turn)
+        driver->wheel(QPoint(0, 120));
+    canvas->grabFramebuffer();
+    const WindowShape afar = shapeOf(canvas->getWorldWindow());
+    EXPECT_TRUE(std::isfinite(afar.cx) && std::isfinite(afar.width));
+
+    controller->actionFit->trigger();
+    canvas->panWorldWindow(-1e17, 0.0);
+    ASSERT_GT(canvas->getWorldWindow().left, 9e16);
+    canvas->grabFramebuffer();
+    SUCCEED() << "the repaint returned";
+}
+
 TEST_F(GLCanvasTest, PointerMovesInCollectionAndReshapeRedrawOnlyTheOverlay)
 {
     addLine(2.0, 2.0, 8.0, 2.0);

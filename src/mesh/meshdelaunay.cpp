@@ -173,6 +173,39 @@ std::vector<PntPtr> pointsInOneBlock(const std::vector<Pnt2D>& vertices,
     return points;
 }
 
+// The move and scale that take the boundary's bounding box into the square
+// [-1, 1] x [-1, 1] about the origin. The library's exact arithmetic works on
+// the coordinates' exponents and fails on very large or very small ones; in
+// this frame every boundary has the same size.
+struct UnitFrame {
+    double cx = 0.0;
+    double cy = 0.0;
+    double half = 0.0; // the larger half side of the box
+
+    explicit UnitFrame(const std::vector<PntPtr>& pts)
+    {
+        const auto [xmin, xmax] = std::minmax_element(
+            pts.begin(), pts.end(), [](const PntPtr& p, const PntPtr& q) { return p->x < q->x; });
+        const auto [ymin, ymax] = std::minmax_element(
+            pts.begin(), pts.end(), [](const PntPtr& p, const PntPtr& q) { return p->y < q->y; });
+        // Halves first, so that no sum or difference overflows.
+        cx = (*xmin)->x / 2.0 + (*xmax)->x / 2.0;
+        cy = (*ymin)->y / 2.0 + (*ymax)->y / 2.0;
+        half = std::max((*xmax)->x / 2.0 - (*xmin)->x / 2.0, (*ymax)->y / 2.0 - (*ymin)->y / 2.0);
+    }
+
+    PntPtr toUnit(const Pnt2D& p) const
+    {
+        return std::make_shared<Pnt2D>((p.x - cx) / half, (p.y - cy) / half);
+    }
+    Pnt2D fromUnit(const Pnt2D& p) const { return Pnt2D(cx + p.x * half, cy + p.y * half); }
+};
+
+bool isFinite(const Pnt2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 Pnt2D outputVertex(const triangulateio& out, int index)
 {
     return Pnt2D(out.pointlist[2 * index], out.pointlist[2 * index + 1]);
@@ -193,12 +226,36 @@ bool MeshDelaunay::pickLoop(const std::vector<PntPtr>& loopPts, const Pnt2D& pnt
     return false;
 }
 
-MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
+MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& givenPts)
 {
+    if (!std::all_of(givenPts.begin(), givenPts.end(),
+                     [](const PntPtr& p) { return isFinite(*p); }))
+        return {};
     // A boundary that encloses no area has no triangles: its nodes alone are the mesh.
+    if (givenPts.size() < 3)
+        return {true, copyPoints(givenPts), {}};
+    const UnitFrame frame(givenPts);
+    if (!(frame.half > 0.0))
+        return {true, copyPoints(givenPts), {}};
+    std::vector<PntPtr> bdryPts;
+    bdryPts.reserve(givenPts.size());
+    for (const PntPtr& p : givenPts)
+        bdryPts.push_back(frame.toUnit(*p));
     if (!spansArea(bdryPts))
-        return {true, copyPoints(bdryPts), {}};
+        return {true, copyPoints(givenPts), {}};
 
+    MeshResult unitMesh = meshInUnitFrame(bdryPts);
+    // Back to the model's frame, in place: the boundary nodes exactly as
+    // given, the inserted ones moved and scaled back.
+    std::vector<PntPtr>& points = unitMesh.points;
+    for (std::size_t v = 0; v < points.size(); ++v)
+        *points[v] = v < givenPts.size() ? *givenPts[v] : frame.fromUnit(*points[v]);
+    return unitMesh;
+}
+
+// The boundary here lies in the square [-1, 1] x [-1, 1] and spans an area.
+MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
+{
     const double edge = longestEdge(bdryPts);
     const double maxArea = edge * edge * std::sqrt(3.0) / 4.0;
     const int nBdry = static_cast<int>(bdryPts.size());
@@ -273,4 +330,9 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& bdryPts)
     }
 
     return {true, std::move(points), std::move(triangles)};
+}
+
+std::string MeshDelaunay::describeNeeds() const
+{
+    return "Delaunay triangulation needs one boundary loop with finite coordinates.";
 }

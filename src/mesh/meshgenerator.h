@@ -3,6 +3,7 @@
 
 #include "compgeom/pnt2d.h"
 
+#include <string>
 #include <vector>
 
 // Subdivision counts of a patch's segments, one list per boundary loop.
@@ -31,6 +32,10 @@ class MeshGenerator {
 
     virtual bool setLoops(const MeshLoops& loops) = 0;
     virtual MeshResult generateMesh(const std::vector<PntPtr>& bdryPts) = 0;
+
+    // What a region must offer for this generator, told to the user when it
+    // refuses one.
+    virtual std::string describeNeeds() const = 0;
 };
 
 #endif

@@ -33,3 +33,8 @@ MeshResult MeshPatch::generateMesh(const std::vector<PntPtr>& bdryPts)
         return {};
     return generator->generateMesh(bdryPts);
 }
+
+std::string MeshPatch::describeNeeds() const
+{
+    return generator ? generator->describeNeeds() : std::string();
+}

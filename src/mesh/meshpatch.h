@@ -4,6 +4,7 @@
 #include "mesh/meshgenerator.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The patch meshing window's state: its display flag and the generator
@@ -24,6 +25,11 @@ class MeshPatch {
 
     // (false, empty, empty) while no generator is chosen, else the generator's result.
     MeshResult generateMesh(const std::vector<PntPtr>& bdryPts);
+
+    bool hasGenerator() const { return generator != nullptr; }
+
+    // The chosen generator's needs; empty while none is chosen.
+    std::string describeNeeds() const;
 
   private:
     bool isTurnedOn = false;

@@ -2,11 +2,13 @@
 
 #include "geometry/segment.h"
 
+#include <cmath>
+
 namespace {
 
 bool hasSubdivisions(int n, double ratio)
 {
-    return n >= 2 && ratio > 0.0;
+    return n >= 2 && ratio > 0.0 && std::isfinite(ratio);
 }
 
 // Fractions v(1) ... v(n - 1) of n parts whose sizes change linearly from the
@@ -42,10 +44,10 @@ std::vector<PntPtr> MeshSegment::generateSegmentSdvPnts(const std::shared_ptr<Se
     std::vector<PntPtr> pts;
     if (!hasSubdivisions(n, ratio))
         return pts;
-    // The fractions laid out along a straight line of the segment's length
-    // give the curve parameters of the points.
-    const double length = segment->length();
-    for (const PntPtr& p : generateLineSdvPnts(Pnt2D(0.0, 0.0), Pnt2D(length, 0.0), n, ratio))
-        pts.push_back(segment->evalPoint(p->x / length));
+    // The fractions are the curve parameters of the points. Taking them
+    // directly, rather than through the segment's length, keeps a segment of
+    // length 0 from dividing by zero.
+    for (double t : gradedFractions(n, ratio))
+        pts.push_back(segment->evalPoint(t));
     return pts;
 }

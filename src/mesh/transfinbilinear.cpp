@@ -74,3 +74,9 @@ MeshResult TransfinBilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
 
     return {true, std::move(points), std::move(elements)};
 }
+
+std::string TransfinBilinear::describeNeeds() const
+{
+    return "Bilinear mapping needs four boundary curves, with equal subdivisions on opposite "
+           "sides.";
+}

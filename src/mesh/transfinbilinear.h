@@ -10,6 +10,7 @@ class TransfinBilinear : public MeshGenerator {
   public:
     bool setLoops(const MeshLoops& loops) override;
     MeshResult generateMesh(const std::vector<PntPtr>& bdryPts) override;
+    std::string describeNeeds() const override;
 
     // Index of grid node (row i, column j): rows run from the first side
     // (i = 0) to the third (i = nv), columns from the fourth (j = 0) to the

@@ -78,3 +78,8 @@ MeshResult TransfinTrilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
 
     return {true, std::move(points), std::move(elements)};
 }
+
+std::string TransfinTrilinear::describeNeeds() const
+{
+    return "Trilinear mapping needs three boundary curves, with equal subdivisions on all three.";
+}

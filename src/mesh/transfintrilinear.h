@@ -10,6 +10,7 @@ class TransfinTrilinear : public MeshGenerator {
   public:
     bool setLoops(const MeshLoops& loops) override;
     MeshResult generateMesh(const std::vector<PntPtr>& bdryPts) override;
+    std::string describeNeeds() const override;
 
     // Index of node (i, j), 0 <= i <= n, 0 <= j <= n - i: row i holds
     // n - i + 1 nodes and the rows are listed one after another.

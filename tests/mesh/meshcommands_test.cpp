@@ -1,4 +1,5 @@
 #include "appmodel.h"
+#include "geometry/curves/circlearc.h"
 #include "mesh/meshpatch.h"
 #include "mesh/meshsegment.h"
 #include "support/meshinvariants.h"
@@ -7,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 // The model's subdivision and meshing commands, on regions drawn as closed
 // chains of lines.
 class MeshCommands : public ::testing::Test {
-  protected:
+  public:
     // A closed chain of lines through the corners, made a patch.
     PatchPtr addRegion(std::initializer_list<Pnt2D> corners)
     {
@@ -22,6 +26,24 @@ class MeshCommands : public ::testing::Test {
         }
         for (const SegmentPtr& side : sides)
             side->setSelected(true);
+        model.createPatch();
+        EXPECT_TRUE(messenger.messages.empty());
+        return model.getPatches().back();
+    }
+
+    // The region between the upper half of the circle of radius 3 about the
+    // origin and a flatter arc through the same ends, both from (3, 0) to
+    // (-3, 0), subdivided into the given numbers of parts.
+    PatchPtr addCrescent(int outerParts, int innerParts)
+    {
+        const SegmentPtr outer =
+            addCurve(model, collectCurve<CircleArc>({{0, 0}, {3, 0}, {-3, 0}}));
+        const SegmentPtr inner =
+            addCurve(model, collectCurve<CircleArc>({{0, -2}, {3, 0}, {-3, 0}}));
+        subdivide({outer}, outerParts);
+        subdivide({inner}, innerParts);
+        outer->setSelected(true);
+        inner->setSelected(true);
         model.createPatch();
         EXPECT_TRUE(messenger.messages.empty());
         return model.getPatches().back();
@@ -139,23 +161,94 @@ TEST_F(MeshCommands, DelaunayMeshesARegionWithoutSubdivision)
     EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
 }
 
-// The command stops at the first refused patch: the ones before it are
-// meshed, it is only deselected, the ones after it are left as they were.
-TEST_F(MeshCommands, StopsSilentlyAtTheFirstRefusedPatch)
+// The command stops at the first refused patch and says why, once: the
+// patches before it are meshed and deselected; it and the ones after it stay
+// selected and unmeshed.
+TEST_F(MeshCommands, StopsAtTheFirstRefusedPatchAndSaysWhy)
 {
     const PatchPtr first = addSquare(0, 2);
     const PatchPtr refused = addRegion({{5, 0}, {7, 0}, {6, 2}});
+    const PatchPtr alsoRefusable = addRegion({{15, 0}, {17, 0}, {16, 2}});
     const PatchPtr last = addSquare(10, 2);
 
-    mesh({first, refused, last}, MeshGenerator::TRANSFIN_BILINEAR);
+    mesh({first, refused, alsoRefusable, last}, MeshGenerator::TRANSFIN_BILINEAR);
 
     EXPECT_FALSE(first->isSelected());
     EXPECT_EQ(first->getMesh().elements.size(), 1u);
-    EXPECT_FALSE(refused->isSelected());
-    EXPECT_TRUE(refused->getMesh().elements.empty());
-    EXPECT_TRUE(last->isSelected());
-    EXPECT_TRUE(last->getMesh().elements.empty());
+    for (const PatchPtr& unmeshed : {refused, alsoRefusable, last}) {
+        EXPECT_TRUE(unmeshed->isSelected());
+        EXPECT_TRUE(unmeshed->getMesh().elements.empty());
+    }
+    EXPECT_EQ(messenger.messages,
+              std::vector<std::string>{"Cannot mesh region:\nBilinear mapping needs four boundary "
+                                       "curves, with equal subdivisions on opposite sides."});
+}
+
+// A crescent between two arcs: with the outer arc in 2 parts and the inner
+// one in 16, the chords of the outer arc cut through the inner arc's
+// subdivision polygon, and any mesh of that polygon would leave the region.
+TEST_F(MeshCommands, RefusalsSayWhatTheGeneratorNeeds)
+{
+    const std::string crossing =
+        "Cannot mesh region:\nIts subdivided boundary crosses itself. Subdivide its curves "
+        "more finely.";
+    const struct {
+        const char* name;
+        std::function<PatchPtr(MeshCommands&)> build;
+        int code;
+        std::string message;
+    } cases[] = {
+        {"bilinear on three sides",
+         [](MeshCommands& t) {
+             return t.addRegion({{0, 0}, {4, 0}, {1, 3}});
+         },
+         MeshGenerator::TRANSFIN_BILINEAR,
+         "Cannot mesh region:\nBilinear mapping needs four boundary curves, with equal "
+         "subdivisions on opposite sides."},
+        {"bilinear with unequal opposite sides",
+         [](MeshCommands& t) {
+             const PatchPtr patch = t.addSquare(0, 2);
+             t.subdivide({patch->getSegments()[0]}, 3);
+             return patch;
+         },
+         MeshGenerator::TRANSFIN_BILINEAR,
+         "Cannot mesh region:\nBilinear mapping needs four boundary curves, with equal "
+         "subdivisions on opposite sides."},
+        {"trilinear on four sides", [](MeshCommands& t) { return t.addSquare(0, 2); },
+         MeshGenerator::TRANSFIN_TRILINEAR,
+         "Cannot mesh region:\nTrilinear mapping needs three boundary curves, with equal "
+         "subdivisions on all three."},
+        {"crescent, Delaunay", [](MeshCommands& t) { return t.addCrescent(2, 16); },
+         MeshGenerator::DELAUNAY_TRIANGULATION, crossing},
+        {"crescent, bilinear", [](MeshCommands& t) { return t.addCrescent(2, 16); },
+         MeshGenerator::TRANSFIN_BILINEAR,
+         "Cannot mesh region:\nBilinear mapping needs four boundary curves, with equal "
+         "subdivisions on opposite sides."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model = AppModel(&messenger, &meshSegment, &meshPatch);
+        messenger.messages.clear();
+        const PatchPtr patch = c.build(*this);
+
+        mesh({patch}, c.code);
+
+        EXPECT_EQ(messenger.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(patch->isSelected());
+        EXPECT_TRUE(patch->getMesh().elements.empty());
+    }
+}
+
+TEST_F(MeshCommands, DelaunayMeshesACrescentOnceItsBoundaryNoLongerCrossesItself)
+{
+    const PatchPtr patch = addCrescent(16, 16);
+
+    mesh({patch}, MeshGenerator::DELAUNAY_TRIANGULATION);
+
     EXPECT_TRUE(messenger.messages.empty());
+    const PatchMesh result = patch->getMesh();
+    ASSERT_FALSE(result.elements.empty());
+    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
 }
 
 TEST_F(MeshCommands, ARefusedPatchKeepsItsMeshAndAnAcceptedOneReplacesIt)
@@ -164,7 +257,7 @@ TEST_F(MeshCommands, ARefusedPatchKeepsItsMeshAndAnAcceptedOneReplacesIt)
     mesh({patch}, MeshGenerator::TRANSFIN_BILINEAR);
 
     mesh({patch}, MeshGenerator::TRANSFIN_TRILINEAR);
-    EXPECT_FALSE(patch->isSelected());
+    EXPECT_TRUE(patch->isSelected());
     ASSERT_EQ(patch->getMesh().elements.size(), 1u);
     EXPECT_EQ(patch->getMesh().elements[0].size(), 4u);
 
@@ -174,15 +267,16 @@ TEST_F(MeshCommands, ARefusedPatchKeepsItsMeshAndAnAcceptedOneReplacesIt)
         EXPECT_EQ(element.size(), 3u);
 }
 
-TEST_F(MeshCommands, MeshingWithoutAChosenGeneratorOnlyDeselects)
+TEST_F(MeshCommands, MeshingWithoutAChosenGeneratorDoesNothing)
 {
     const PatchPtr patch = addSquare(0, 2);
     patch->setSelected(true);
 
     model.applyMeshToSelectedPatches();
 
-    EXPECT_FALSE(patch->isSelected());
+    EXPECT_TRUE(patch->isSelected());
     EXPECT_TRUE(patch->getMesh().elements.empty());
+    EXPECT_TRUE(messenger.messages.empty());
 }
 
 // Without the parameter holders the commands leave the model alone.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -352,4 +353,53 @@ TEST(MeshDelaunay, SurvivesBoundariesThatRetraceOrTouchThemselves)
         else
             EXPECT_TRUE(isValidMesh(mesh.points, mesh.elements));
     }
+}
+
+// The library sees the boundary moved and scaled into a unit square, so no
+// size or place of the region reaches the limits of its exact arithmetic; the
+// boundary nodes come back exactly as given.
+TEST(MeshDelaunay, MeshesRegionsOfAnySizeAndPlace)
+{
+    const struct {
+        double side;
+        Pnt2D corner;
+    } cases[] = {
+        {1e78, {0, 0}},   {1e150, {-1e150, 0}}, {1e-83, {0, 0}},
+        {1e-150, {0, 0}}, {1e-6, {1, -1}},      {3.0, {-2.5, 7.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "side " << c.side << " at (" << c.corner.x << ", " << c.corner.y << ")");
+        const Pnt2D& o = c.corner;
+        const double a = c.side;
+        const auto boundary =
+            subdividedPolygon({o, o + Pnt2D(a, 0), o + Pnt2D(a, a), o + Pnt2D(0, a)}, 4, 1.0);
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+
+        ASSERT_TRUE(mesh.status);
+        expectBoundaryNodesFirst(mesh, boundary);
+        EXPECT_FALSE(mesh.elements.empty());
+        for (const PntPtr& p : mesh.points)
+            EXPECT_TRUE(std::isfinite(p->x) && std::isfinite(p->y));
+        EXPECT_TRUE(isValidMesh(mesh.points, mesh.elements));
+    }
+}
+
+TEST(MeshDelaunay, RefusesANonFiniteBoundaryAndMeshesOneStartingWithARepeatedPoint)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& boundary : {makePoints({{0, 0}, {4, 0}, {nan, 4}, {0, 4}}),
+                                 makePoints({{0, 0}, {4, 0}, {4, inf}, {0, 4}})}) {
+        const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
+        EXPECT_FALSE(mesh.status);
+        EXPECT_TRUE(mesh.points.empty());
+        EXPECT_TRUE(mesh.elements.empty());
+    }
+
+    const auto repeated = makePoints({{0, 0}, {0, 0}, {4, 0}, {4, 4}, {2, 5}, {0, 4}});
+    const MeshResult mesh = MeshDelaunay().generateMesh(repeated);
+    ASSERT_TRUE(mesh.status);
+    expectBoundaryNodesFirst(mesh, repeated);
+    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, repeated));
 }

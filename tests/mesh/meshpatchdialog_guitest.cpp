@@ -3,6 +3,7 @@
 #include "guisupport/formchecks.h"
 #include "mesh/meshsegmentdialog.h"
 #include "mesh/meshwindowfixture.h"
+#include "guisupport/messageboxcatcher.h"
 
 namespace {
 
@@ -94,17 +95,30 @@ TEST_F(PatchMeshingWindowTest, ApplyMeshesTheSelectedRegionsAndShowsTheMeshLines
     EXPECT_FALSE(driver->showsNear(2.0, 2.0, meshColor));
 }
 
-TEST_F(PatchMeshingWindowTest, ApplyUsesTheCheckedGenerator)
+// A refused region stays selected and one "Attention" box per Apply says
+// what the generator needs, however many regions are selected.
+TEST_F(PatchMeshingWindowTest, ApplyUsesTheCheckedGeneratorAndSaysWhyItRefuses)
 {
     const PatchPtr triangle = addRegion({{1, 1}, {7, 1}, {4, 6}});
+    const PatchPtr other = addRegion({{8, 1}, {9, 1}, {9, 2}});
     subdivide(triangle, 3);
     MeshPatchDialog* dialog = open();
 
     triangle->setSelected(true);
-    apply(dialog, dialog->radioButtonBilinear);
+    other->setSelected(true);
+    {
+        MessageBoxCatcher catcher;
+        apply(dialog, dialog->radioButtonBilinear);
+        ASSERT_EQ(catcher.getBoxes().size(), 1u);
+        EXPECT_EQ(catcher.getBoxes()[0].title, "Attention");
+        EXPECT_EQ(catcher.getBoxes()[0].text,
+                  "Cannot mesh region:\nBilinear mapping needs four boundary curves, with equal "
+                  "subdivisions on opposite sides.");
+    }
     EXPECT_TRUE(triangle->getMesh().elements.empty());
+    EXPECT_TRUE(triangle->isSelected());
+    other->setSelected(false);
 
-    triangle->setSelected(true);
     apply(dialog, dialog->radioButtonTrilinear);
     EXPECT_EQ(triangle->getMesh().elements.size(), 9u);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(MeshSegment, StartsWithOneSubdivisionOfRatioOneAndTheWindowClosed)
 {
     const MeshSegment meshSegment;
@@ -30,6 +32,9 @@ TEST(MeshSegment, GradesTheSubdivisionOfALine)
         {1, 1.0, {}},
         {0, 1.0, {}},
         {4, 0.0, {}},
+        {4, -1.0, {}},
+        {4, std::numeric_limits<double>::infinity(), {}},
+        {4, std::numeric_limits<double>::quiet_NaN(), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "n " << c.n << ", ratio " << c.ratio);
@@ -74,4 +79,17 @@ TEST(MeshSegment, SubdividesABezierCurveInItsParameter)
     ASSERT_EQ(pts.size(), 1u);
     EXPECT_NEAR(pts[0]->x, 2.0, 1e-12);
     EXPECT_NEAR(pts[0]->y, 2.0, 1e-12);
+}
+
+// A segment of length 0 has all its subdivision points at its one place.
+TEST(MeshSegment, SubdividesASegmentOfLengthZeroAtItsPoint)
+{
+    for (const CurvePtr& curve : {makeLine(3, 4, 3, 4), makePolyline({{3, 4}, {3, 4}, {3, 4}})}) {
+        SCOPED_TRACE(toString(curve->getType()));
+        const auto segment = std::make_shared<Segment>(curve);
+        const std::vector<PntPtr> pts = MeshSegment::generateSegmentSdvPnts(segment, 3, 2.0);
+        ASSERT_EQ(pts.size(), 2u);
+        for (const PntPtr& p : pts)
+            EXPECT_EQ(*p, Pnt2D(3, 4));
+    }
 }

@@ -145,13 +145,22 @@ InvertResult Curve::invert2x2(const Matrix2x2& mtx)
 
 std::vector<PntPtr>& Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol)
 {
-    if (crv.isStraight(tol)) {
+    return genEquivPolyline(crv, pts, tol, MAX_FLATTENING_DEPTH);
+}
+
+// The halving stops after `depth` more levels: where rounding keeps a piece
+// from ever looking straight (a tiny curve far from the origin) it would
+// otherwise never end.
+std::vector<PntPtr>& Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol,
+                                             int depth)
+{
+    if (depth == 0 || crv.isStraight(tol)) {
         pts.push_back(std::make_shared<Pnt2D>(*crv.getPntInit()));
         return pts;
     }
     SplitResult halves = crv.splitRaw(0.5);
-    genEquivPolyline(*halves.left, pts, tol);
-    genEquivPolyline(*halves.right, pts, tol);
+    genEquivPolyline(*halves.left, pts, tol, depth - 1);
+    genEquivPolyline(*halves.right, pts, tol, depth - 1);
     return pts;
 }
 

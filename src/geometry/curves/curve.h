@@ -165,6 +165,8 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // every piece that is straight within tol, in curve order, and returns pts.
     // The caller appends the curve's end point.
     static std::vector<PntPtr>& genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol);
+    // At most this many halvings: 65,536 pieces.
+    static constexpr int MAX_FLATTENING_DEPTH = 16;
 
     // Newton refinement of the parameter of crv's point closest to (x, y). Fails,
     // with the last evaluated point, parameter and tangent, on a zero tangent,
@@ -198,6 +200,9 @@ class Curve : public std::enable_shared_from_this<Curve> {
     static double ccwSweep(double a1, double a2);
 
   protected:
+    static std::vector<PntPtr>& genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol,
+                                                 int depth);
+
     explicit Curve(CurveType type) : type(type) {}
 
     // The number of points handed to a constructor: those before the first null.

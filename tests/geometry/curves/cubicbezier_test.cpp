@@ -233,3 +233,15 @@ TEST(CubicBezierTest, ClosestPoints)
 }
 
 } // namespace
+
+// Far from the origin rounding keeps a tiny curve's pieces from ever looking
+// straight: the halving stops at its depth bound instead of overflowing the stack.
+TEST(CubicBezier, FlatteningOfATinyCurveFarFromTheOriginEnds)
+{
+    CubicBezier curve(
+        pnt(-227622.30914018987, 5538983.9514347846), pnt(-227622.30904722124, 5538983.9515347844),
+        pnt(-227622.30894722123, 5538983.9515847834), pnt(-227622.30884722123, 5538983.9516840056));
+    const std::vector<PntPtr> polyline = curve.getEquivPolyline();
+    EXPECT_GE(polyline.size(), 2u);
+    EXPECT_LE(polyline.size(), (1u << Curve::MAX_FLATTENING_DEPTH) + 1u);
+}
