@@ -18,18 +18,14 @@ namespace {
 
 class EditMenuTest : public ControllerFixture {
   protected:
-    void SetUp() override
-    {
-        ControllerFixture::SetUp();
-        // Shortcuts reach the active window only; with no window manager
-        // under the test server, nothing else makes it active.
-        QApplication::setActiveWindow(controller.get());
-        ASSERT_EQ(QApplication::activeWindow(), controller.get());
-    }
-
     // The keys as the user types them, with the canvas holding the focus.
+    // Shortcuts reach the active window only; with no window manager under
+    // the test server, the window is made active here, also after a message
+    // box has taken the activation.
     void type(const char* keys) const
     {
+        QApplication::setActiveWindow(controller.get());
+        ASSERT_EQ(QApplication::activeWindow(), controller.get());
         QTest::keySequence(canvas, QKeySequence(QString::fromLatin1(keys)));
     }
 
