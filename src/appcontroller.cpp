@@ -14,6 +14,7 @@
 #include "mesh/meshsegmentdialog.h"
 #include "meshexport.h"
 #include "modelfile.h"
+#include "undohistory.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -35,6 +36,7 @@ AppController::AppController()
     collector = std::make_unique<CurveCollector>(model.get());
     reshape = std::make_unique<CurveReshape>(model.get());
     view = std::make_unique<AppView>(model.get(), reshape.get());
+    history = std::make_unique<UndoHistory>(*model);
 
     grid = std::make_unique<Grid>();
     actionGrid->setChecked(grid->getDisplayInfo());
@@ -99,6 +101,8 @@ void AppController::connectActions()
     connect(actionSaveAs, &QAction::triggered, this, &AppController::saveModelAs);
     connect(actionExportMesh, &QAction::triggered, this, &AppController::exportMesh);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actionUndo, &QAction::triggered, this, &AppController::undo);
+    connect(actionRedo, &QAction::triggered, this, &AppController::redo);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -132,6 +136,7 @@ void AppController::on_actionDelete()
 {
     view->delSelectEntities();
     glcanvas->resetViewDisplay();
+    recordStep("Delete");
 }
 
 void AppController::on_actionLine()
@@ -186,18 +191,21 @@ void AppController::intersectSegments()
 {
     model->intersectSelectedSegments();
     glcanvas->resetViewDisplay();
+    recordStep("Intersect");
 }
 
 void AppController::joinSegments()
 {
     model->joinSelectedSegments();
     glcanvas->resetViewDisplay();
+    recordStep("Join");
 }
 
 void AppController::createRegion()
 {
     model->createPatch();
     glcanvas->resetViewDisplay();
+    recordStep("Create Region");
 }
 
 // Each parameter window is closed in one place: its close event, which the
@@ -267,6 +275,7 @@ void AppController::meshSegmentApply()
         return;
     model->applySdvToSelectedSegments();
     glcanvas->resetViewDisplay();
+    recordStep("Subdivide");
 }
 
 void AppController::meshSegmentCloseEvent()
@@ -299,6 +308,7 @@ void AppController::meshPatchApply()
     meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
     model->applyMeshToSelectedPatches();
     glcanvas->resetViewDisplay();
+    recordStep("Mesh");
 }
 
 void AppController::meshPatchCloseEvent()
@@ -318,9 +328,8 @@ void AppController::newModel()
 {
     if (!maybeSaveChanges())
         return;
-    ModelFile::install({}, *model, grid.get());
     modelPath.clear();
-    showReplacedModel();
+    replaceModel({}, "New");
 }
 
 void AppController::openModel()
@@ -340,9 +349,8 @@ bool AppController::openModelFile(const QString& path)
         popupMessage("Cannot open the model:\n" + reading.message);
         return false;
     }
-    ModelFile::install(std::move(reading.content), *model, grid.get());
     modelPath = path;
-    showReplacedModel();
+    replaceModel(std::move(reading.content), "Open");
     return true;
 }
 
@@ -409,10 +417,13 @@ bool AppController::maybeSaveChanges()
 }
 
 // A new or opened model starts in selection mode, with nothing under
-// collection or reshape, and fills the canvas.
-void AppController::showReplacedModel()
+// collection or reshape, and fills the canvas. Leaving a reshape records it
+// first, so the model's replacement is a step of its own.
+void AppController::replaceModel(ModelFile::Content content, const std::string& stepName)
 {
     on_actionSelect();
+    ModelFile::install(std::move(content), *model, grid.get());
+    recordStep(stepName);
     gridDialog->showGridSettings(*grid);
     glcanvas->fitWorldToViewport();
     glcanvas->resetViewDisplay();
@@ -464,4 +475,58 @@ void AppController::showStatus()
     state.collectedPoints = curve ? curve->getNumberOfCtrlPoints() : 0;
     state.gridSnap = glcanvas->isGridSnapOn();
     statusbar->showMessage(statusText(state));
+}
+
+// Edit menu.
+
+void AppController::recordStep(const std::string& name)
+{
+    if (history->record(name, *model))
+        refreshEditMenu();
+}
+
+void AppController::recordCurveStep(CurveType curveType)
+{
+    const std::pair<CurveType, QAction*> tools[] = {{CurveType::LINE, actionLine},
+                                                    {CurveType::POLYLINE, actionPolyLine},
+                                                    {CurveType::QUADBEZIER, actionQuadBezier},
+                                                    {CurveType::CUBICBEZIER, actionCubicBezier},
+                                                    {CurveType::CIRCLE, actionCircle},
+                                                    {CurveType::CIRCLEARC, actionCircleArc}};
+    for (const auto& [type, tool] : tools)
+        if (type == curveType)
+            recordStep("Draw " + tool->text().toStdString());
+}
+
+// A curve being drawn or reshaped is ended first, as Escape ends it; what it
+// changed becomes a step, which is then the one undone.
+void AppController::undo()
+{
+    glcanvas->endOperation();
+    if (history->undo(*model))
+        showRestoredModel();
+}
+
+void AppController::redo()
+{
+    glcanvas->endOperation();
+    if (history->redo(*model))
+        showRestoredModel();
+}
+
+// The restored entities are new objects, none of them selected.
+void AppController::showRestoredModel()
+{
+    glcanvas->resetViewDisplay();
+    refreshEditMenu();
+}
+
+void AppController::refreshEditMenu()
+{
+    const QString undoName = QString::fromStdString(history->undoName());
+    const QString redoName = QString::fromStdString(history->redoName());
+    actionUndo->setEnabled(history->canUndo());
+    actionUndo->setText(history->canUndo() ? tr("Undo %1").arg(undoName) : tr("Undo"));
+    actionRedo->setEnabled(history->canRedo());
+    actionRedo->setText(history->canRedo() ? tr("Redo %1").arg(redoName) : tr("Redo"));
 }

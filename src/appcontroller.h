@@ -3,6 +3,7 @@
 
 #include "geometry/curves/curve.h"
 #include "gui/myapp.h"
+#include "modelfile.h"
 #include "usermessenger.h"
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class MeshPatchDialog;
 class MeshSegment;
 class MeshSegmentDialog;
 class QCloseEvent;
+class UndoHistory;
 
 // The main window and the controller: owns every long-lived object of the
 // program for the whole run, wires each tool-bar action to its handler and
@@ -32,7 +34,12 @@ class QCloseEvent;
 // Unsaved changes: the model and grid are unsaved while their model-file text
 // differs from the text last saved or opened (or that of the empty model after
 // New). The text is compared again after each model command, so a model
-// brought back to its saved state in any way counts as saved again.
+// brought back to its saved state in any way, undo included, counts as saved
+// again.
+//
+// Undo and redo: every command that changes the model records one step of the
+// undo history when it is over (a reshape drag when the button is released);
+// the Edit menu undoes and redoes them.
 class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger {
     Q_OBJECT
 
@@ -61,6 +68,13 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     bool openModelFile(const QString& path);
     bool saveModelFile(const QString& path);
     bool exportMeshFile(const QString& path);
+
+    // Called when a model command is over: records it as one undo step named
+    // `name` when it changed the model.
+    void recordStep(const std::string& name);
+    // The step of a drawn curve, named after the curve's tool ("Draw Line").
+    void recordCurveStep(CurveType curveType);
+    const UndoHistory& getHistory() const { return *history; }
 
   public slots:
     void on_actionSelect();
@@ -99,6 +113,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     // Shows the pointer's coordinates and the hint of the current mode.
     void showStatus();
 
+    void undo();
+    void redo();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -111,8 +128,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     // Asks "Save changes to the model?" when there are unsaved changes; false
     // when the user cancels or the save fails.
     bool maybeSaveChanges();
-    // Shows the model that was just put in place, taken as saved.
-    void showReplacedModel();
+    // Puts a new or opened model in place as one step, taken as saved.
+    void replaceModel(ModelFile::Content content, const std::string& stepName);
+    void showRestoredModel();
+    void refreshEditMenu();
     void markSaved();
     void refreshTitle();
 
@@ -127,6 +146,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     std::unique_ptr<Grid> grid;
     std::unique_ptr<GridDialog> gridDialog;
     std::unique_ptr<GLCanvas> glcanvas;
+    std::unique_ptr<UndoHistory> history;
 
     QString modelPath;
     std::string savedText;

@@ -509,6 +509,8 @@ void GLCanvas::setMouseAction(MouseAction mode)
 {
     if (mode == curMouseAction)
         return;
+    if (curMouseAction == MouseAction::RESHAPE)
+        controller->recordStep("Reshape");
     endFinishedUnlimitedCurve();
     curMouseAction = mode;
     view->unselectAll();
@@ -525,6 +527,14 @@ void GLCanvas::setCurveType(CurveType type)
         endFinishedUnlimitedCurve();
     collector->setCurveType(type);
     emit statusChanged();
+}
+
+void GLCanvas::endOperation()
+{
+    if (curMouseAction == MouseAction::COLLECTION && collector->isCollecting())
+        endOrAbandonCurve();
+    else if (curMouseAction == MouseAction::RESHAPE)
+        escapeReshape();
 }
 
 bool GLCanvas::isGridSnapOn() const
@@ -659,10 +669,12 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
         collectionRelease(event->button());
         break;
     case MouseAction::RESHAPE:
-        if (event->button() == Qt::RightButton)
+        if (event->button() == Qt::RightButton) {
             leaveReshape();
-        else if (event->button() == Qt::LeftButton)
+        } else if (event->button() == Qt::LeftButton) {
             resetViewDisplay();
+            controller->recordStep("Reshape");
+        }
         break;
     }
     emit statusChanged();
@@ -713,8 +725,10 @@ void GLCanvas::endOrAbandonCurve()
 
 void GLCanvas::endCurve()
 {
+    const CurveType type = collector->getCurveCollected()->getType();
     collector->endCollection(getPickTol());
     resetViewDisplay();
+    controller->recordCurveStep(type);
 }
 
 // A polyline with the points it needs is kept, as a right click would keep it.
@@ -730,6 +744,13 @@ void GLCanvas::leaveReshape()
     reshapeCtrlPtId = -1;
     reshape->reset();
     setMouseAction(MouseAction::SELECTION);
+}
+
+void GLCanvas::escapeReshape()
+{
+    leaveReshape();
+    view->unselectAll();
+    resetViewDisplay();
 }
 
 // The second press of a double-click arrives here instead of as a press; the
@@ -782,13 +803,12 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
         if (curMouseAction == MouseAction::COLLECTION) {
             endOrAbandonCurve();
         } else if (curMouseAction == MouseAction::RESHAPE) {
-            leaveReshape();
-            view->unselectAll();
-            resetViewDisplay();
+            escapeReshape();
         }
     } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
         view->delSelectEntities();
         resetViewDisplay();
+        controller->recordStep("Delete");
     }
     emit statusChanged();
 }

@@ -73,10 +73,14 @@ class GLCanvas : public QOpenGLWidget {
 
     // A change of mode ends a polyline that has the points it needs and
     // drops any other curve under collection.
+    // Leaving the reshape mode records the reshape as an undo step.
     void setMouseAction(MouseAction mode);
     // A curve of another type ends a polyline that has the points it needs;
     // any other curve under collection goes on.
     void setCurveType(CurveType type);
+    // Ends a curve under collection or a reshape as Escape does; otherwise
+    // does nothing.
+    void endOperation();
 
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
@@ -139,6 +143,7 @@ class GLCanvas : public QOpenGLWidget {
     void endFinishedUnlimitedCurve();
     void reshapePress();
     void leaveReshape();
+    void escapeReshape();
 
     // Viewport size in pixels, as given to resizeGL.
     int viewportWidth = 0;

@@ -357,7 +357,9 @@ class Reader {
         }
     }
 
-    // Coinciding points that no drawn curve of the kind can have.
+    // Coinciding points that no curve of the kind in a model can have. A
+    // polyline can: a cut found next to one of its vertices may leave a piece
+    // that ends with a copy of that vertex.
     static bool isDegenerate(CurveType kind, const std::vector<PntPtr>& pts)
     {
         const auto same = [&pts](std::size_t i, std::size_t j) { return *pts[i] == *pts[j]; };
@@ -366,9 +368,6 @@ class Reader {
         case CurveType::CIRCLE:
             return same(0, 1);
         case CurveType::POLYLINE:
-            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-                if (same(i, i + 1))
-                    return true;
             return false;
         case CurveType::CIRCLEARC:
             return same(0, 1) || same(0, 2);

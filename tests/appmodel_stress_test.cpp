@@ -5,22 +5,30 @@
 #include "mesh/meshpatch.h"
 #include "mesh/meshsegment.h"
 #include "support/meshinvariants.h"
+#include "support/modelcompare.h"
+#include "support/modelcopy.h"
 #include "support/recordingmessenger.h"
 #include "support/segmentscan.h"
 #include "support/soundmodel.h"
+#include "undohistory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 // Random sequences of what a user can do through the model and the view:
 // draw curves click by click, select, intersect, join, create regions,
-// delete, reshape, subdivide and mesh. After every step the model must still
-// hold only sound entities. KARVEL_STRESS_SEEDS and KARVEL_STRESS_FIRST_SEED
+// delete, reshape, subdivide and mesh, now and then undo and redo. After every
+// step the model must still hold only sound entities; every command that
+// changed the model is one step of the undo history, and undoing or redoing
+// it gives back exactly the model as it was. At the end the whole history is
+// undone back to the empty model and redone again. KARVEL_STRESS_SEEDS and KARVEL_STRESS_FIRST_SEED
 // widen the run when hunting for faults.
 namespace {
 
@@ -42,9 +50,12 @@ class ModelStress {
             const std::string action = doRandomAction();
             SCOPED_TRACE("step " + std::to_string(step) + ": " + action);
             checkInvariants();
+            if (action != "undo" && action != "redo")
+                recordStep(action);
             if (::testing::Test::HasFailure())
                 return;
         }
+        undoAndRedoEverything();
     }
 
   private:
@@ -98,9 +109,60 @@ class ModelStress {
         return tols[pick(4)];
     }
 
+    // states[at] is a copy of the model as the history's present step left it.
+    void recordStep(const std::string& action)
+    {
+        if (!history.record(action, model)) {
+            SCOPED_TRACE("no step recorded, so the model must be unchanged");
+            ModelComparison::expectSame(*states[at], model);
+            return;
+        }
+        states.resize(at + 1);
+        states.push_back(copyOfModel(model));
+        ++at;
+        EXPECT_EQ(history.undoName(), action);
+        EXPECT_FALSE(history.canRedo());
+    }
+
+    std::string undo()
+    {
+        EXPECT_EQ(history.undo(model), at > 0);
+        if (at > 0)
+            --at;
+        meshedBy.clear();
+        ModelComparison::expectSame(*states[at], model);
+        return "undo";
+    }
+
+    std::string redo()
+    {
+        EXPECT_EQ(history.redo(model), at + 1 < states.size());
+        if (at + 1 < states.size())
+            ++at;
+        meshedBy.clear();
+        ModelComparison::expectSame(*states[at], model);
+        return "redo";
+    }
+
+    void undoAndRedoEverything()
+    {
+        while (at > 0 && !::testing::Test::HasFailure()) {
+            SCOPED_TRACE("undoing back to step " + std::to_string(at - 1));
+            undo();
+        }
+        EXPECT_FALSE(history.canUndo());
+        EXPECT_TRUE(model.isEmpty());
+        EXPECT_TRUE(model.getPatches().empty());
+        while (at + 1 < states.size() && !::testing::Test::HasFailure()) {
+            SCOPED_TRACE("redoing step " + std::to_string(at + 1));
+            redo();
+        }
+        EXPECT_FALSE(history.canRedo());
+    }
+
     std::string doRandomAction()
     {
-        switch (pick(12)) {
+        switch (pick(14)) {
         case 0:
         case 1:
         case 2:
@@ -135,6 +197,10 @@ class ModelStress {
             return "unselect";
         case 9:
             return reshapeCurve();
+        case 12:
+            return undo();
+        case 13:
+            return redo();
         case 10:
             meshSegment.setNumberOfSubdivisions(1 + pick(8));
             meshSegment.setSubdivisionRatio(chance(0.5) ? 1.0 : uniform(0.2, 5.0));
@@ -260,6 +326,13 @@ class ModelStress {
     CurveReshape reshape{&model};
     AppView view{&model, &reshape};
     CurveCollector collector{&model};
+    UndoHistory history{model};
+    std::vector<std::unique_ptr<AppModel>> states = [] {
+        std::vector<std::unique_ptr<AppModel>> start;
+        start.push_back(std::make_unique<AppModel>(nullptr, nullptr, nullptr));
+        return start;
+    }();
+    std::size_t at = 0;
 };
 
 } // namespace

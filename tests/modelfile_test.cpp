@@ -117,6 +117,20 @@ TEST_F(ModelFileTest, SharedPointsAreSharedAgainAfterOpening)
     EXPECT_NE(second.content.segments[1]->getPntInit(), corner);
 }
 
+// A polyline cut next to one of its vertices may end with a copy of that
+// vertex (random command sequences make such pieces); the file keeps it.
+TEST_F(ModelFileTest, APolylineEndingWithACopyOfAVertexIsKept)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    addCurve(model, makePolyline({{0, 0}, {3, 1}, {3, 1}}));
+    ASSERT_EQ(model.getSegments().front()->getPolylinePts().size(), 3u);
+    const Reading reading = ModelFile::fromText(ModelFile::toText(model, Grid()));
+    ASSERT_TRUE(reading.status) << reading.message;
+    AppModel opened(nullptr, nullptr, nullptr);
+    ModelFile::install(reading.content, opened, nullptr);
+    ModelComparison::expectSame(model, opened);
+}
+
 TEST_F(ModelFileTest, NumbersAreWrittenInTheirShortestRoundTripForm)
 {
     AppModel model(nullptr, nullptr, nullptr);

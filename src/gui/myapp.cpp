@@ -66,6 +66,7 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     menubar->setGeometry(QRect(0, 0, 750, 26));
     MyApp->setMenuBar(menubar);
     setupFileMenu(MyApp);
+    setupEditMenu(MyApp);
     statusbar = new QStatusBar(MyApp);
     statusbar->setObjectName(QString::fromLatin1("statusbar"));
     MyApp->setStatusBar(statusbar);
@@ -138,6 +139,21 @@ void Ui_MyApp::setupFileMenu(QMainWindow* MyApp)
     menuFile->addAction(actionQuit);
 }
 
+// Undo and Redo start disabled; the controller enables them and names the
+// step in their texts.
+void Ui_MyApp::setupEditMenu(QMainWindow* MyApp)
+{
+    menuEdit = new QMenu(menubar);
+    menuEdit->setObjectName(QString::fromLatin1("menuEdit"));
+    actionUndo = makeAction(MyApp, "actionUndo", false);
+    actionRedo = makeAction(MyApp, "actionRedo", false);
+    actionUndo->setEnabled(false);
+    actionRedo->setEnabled(false);
+    menubar->addAction(menuEdit->menuAction());
+    menuEdit->addAction(actionUndo);
+    menuEdit->addAction(actionRedo);
+}
+
 void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
 {
     struct ActionTexts {
@@ -195,4 +211,10 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
     modelingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Model"));
     meshingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Mesh"));
     menuView->setTitle(QCoreApplication::translate("MyApp", "View"));
+    menuEdit->setTitle(QCoreApplication::translate("MyApp", "Edit"));
+    actionUndo->setText(QCoreApplication::translate("MyApp", "Undo"));
+    actionUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    actionRedo->setText(QCoreApplication::translate("MyApp", "Redo"));
+    actionRedo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
 }

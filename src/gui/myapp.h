@@ -42,12 +42,15 @@ class Ui_MyApp {
     QAction* actionSaveAs;
     QAction* actionExportMesh;
     QAction* actionQuit;
+    QAction* actionUndo;
+    QAction* actionRedo;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
     QMenuBar* menubar;
     QMenu* menuFile;
     QMenu* menuView;
+    QMenu* menuEdit;
     QStatusBar* statusbar;
     QToolBar* viewCtrlToolBar;
     QToolBar* modelingToolBar;
@@ -61,6 +64,7 @@ class Ui_MyApp {
     static QToolBar* makeToolBar(QMainWindow* window, const char* name);
     void setupFileMenu(QMainWindow* MyApp);
     static QSize openingSize(QMainWindow* window);
+    void setupEditMenu(QMainWindow* MyApp);
 };
 
 #endif

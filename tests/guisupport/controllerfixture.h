@@ -29,13 +29,15 @@ class ControllerFixture : public ::testing::Test {
     AppModel& model() const { return *controller->getModel(); }
     AppView& view() const { return *controller->getView(); }
 
-    // Inserts the line from (x0, y0) to (x1, y1) and redraws, as a drawn line would.
+    // Inserts the line from (x0, y0) to (x1, y1), redraws and records the undo
+    // step, as a drawn line would.
     SegmentPtr addLine(double x0, double y0, double x1, double y1) const
     {
         auto line = std::make_shared<Line>(std::make_shared<Pnt2D>(x0, y0),
                                            std::make_shared<Pnt2D>(x1, y1));
         model().insertCurve(line, 0.01);
         canvas->resetViewDisplay();
+        controller->recordCurveStep(CurveType::LINE);
         return model().getSegments().back();
     }
 
