@@ -32,37 +32,40 @@ double snapParamToEnds(double t)
     return t;
 }
 
-// Moves the first and then the last point of the segment's polyline onto the
-// polyline `target` (a snapshot of its points) when it lies within tol of it.
-// The curve's own end point moves with it: for most kinds it is that very
-// polyline entry, but a Bezier curve's polyline starts with a copy, which
-// would otherwise leave the curve short of the point its polyline shows.
-// A closed curve has no free end to snap: its start is a point of the curve
-// like any other, and moving it would reshape the curve behind its back.
-void snapEndsOnto(const Segment& segment, const std::vector<PntPtr>& target, double tol)
+// Moves the first and then the last point of the segment's curve onto the
+// polyline `target` (a snapshot of its points) when it lies within tol of it;
+// the curve then adapts to its moved ends and the segment takes its polyline
+// anew. A closed curve has no free end to snap: its start is a point of the
+// curve like any other, and moving it would reshape the curve behind its back.
+void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double tol)
 {
     if (segment.getCurve()->isClosed())
         return;
     const auto targetCurve = std::make_shared<Polyline>(target);
-    const std::vector<PntPtr>& poly = segment.getPolylinePts();
-    const Curve& curve = *segment.getCurve();
-    const std::pair<PntPtr, PntPtr> ends[] = {{poly.front(), curve.getPntInit()},
-                                              {poly.back(), curve.getPntEnd()}};
-    for (const auto& [entry, own] : ends) {
-        const ClosestPointResult found = targetCurve->closestPoint(entry->x, entry->y);
+    Curve& curve = *segment.getCurve();
+    bool moved = false;
+    for (const PntPtr& end : {curve.getPntInit(), curve.getPntEnd()}) {
+        const ClosestPointResult found = targetCurve->closestPoint(end->x, end->y);
         if (found.status && found.distance <= tol) {
-            entry->setCoords(found.point->x, found.point->y);
-            own->setCoords(found.point->x, found.point->y);
+            end->setCoords(found.point->x, found.point->y);
+            moved = true;
         }
+    }
+    if (moved) {
+        curve.adaptToMovedEnds();
+        segment.resetEquivPolyline();
     }
 }
 
-// Replaces each parameter estimate by the parameter of the curve's point
-// closest to the place's point, seeded with the estimate.
+// Replaces each place's arc-length fraction along the curve's polyline by the
+// parameter of the curve's point closest to the place's point, seeded with
+// the curve parameter of the place on the polyline.
 void refineParams(Curve& curve, const std::vector<PntPtr>& pts, std::vector<double>& params)
 {
-    for (size_t i = 0; i < pts.size(); ++i)
-        params[i] = snapParamToEnds(curve.closestPointParam(pts[i]->x, pts[i]->y, params[i]).t);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const double seed = curve.polylineParam(params[i]);
+        params[i] = snapParamToEnds(curve.closestPointParam(pts[i]->x, pts[i]->y, seed).t);
+    }
 }
 
 // A closed curve's start is also its end, its seam. The polyline searches
@@ -309,10 +312,6 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     std::vector<PntPtr>& pts = self.pts;
     std::vector<double>& params = self.params;
     Curve& curve = *segment->getCurve();
-    // On a Bezier curve a place along the polyline is a poor parameter
-    // estimate: refined from such estimates, the two passes through the
-    // crossing of a loop slide together to the loop's top, where the curve
-    // does not cross itself. Take the curve's parameters of the places first.
     refineParams(curve, pts, params);
 
     // Each crossing is listed once per pass through it: refine the two

@@ -35,17 +35,25 @@ double BezierCurve::flatteningTol() const
     return FLATTENING_FACTOR * chainLength(getCtrlPoints());
 }
 
-std::vector<PntPtr> BezierCurve::flatten(double tol)
+std::vector<PntPtr> BezierCurve::flatten(double tol, std::vector<double>& params)
 {
     std::vector<PntPtr> pts;
-    genEquivPolyline(*this, pts, tol);
+    params.clear();
+    genEquivPolyline(*this, pts, params, tol);
     pts.push_back(getPntEnd());
+    params.push_back(1.0);
     return pts;
 }
 
 void BezierCurve::computeEquivPolyline()
 {
-    eqPoly = flatten(flatteningTol());
+    eqPoly = flatten(flatteningTol(), eqParams);
+}
+
+double BezierCurve::polylineParam(double fraction)
+{
+    const std::vector<PntPtr>& poly = cachedPolyline();
+    return chainParam(poly, eqParams, fraction * chainLength(poly));
 }
 
 const std::vector<PntPtr>& BezierCurve::cachedPolyline()
@@ -72,7 +80,8 @@ std::vector<PntPtr> BezierCurve::rubberBand(const PntPtr& moving)
             return {};
         }
     }
-    return flatten(tol);
+    std::vector<double> params;
+    return flatten(tol, params);
 }
 
 BezierJointOrder BezierCurve::orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const
@@ -97,30 +106,45 @@ ChainClosestPoint BezierCurve::closestPointSeg(double x, double y)
 ClosestPointResult BezierCurve::newtonFrom(double x, double y, double tStart) const
 {
     const ParamClosestPtResult newton = ParamCurveClosestPt(*this, x, y, tStart);
-    return {newton.status, newton.point, 0.0, newton.t, newton.tangent};
+    return {newton.status, newton.point, Pnt2D::euclidiandistance(*newton.point, Pnt2D(x, y)),
+            newton.t, newton.tangent};
 }
 
-// The seed is the arc-length fraction of the closest point on the polyline;
-// seeds within PARAM_TOL of an end take that end of the polyline as it is.
-// On a failure of Newton refinement the distance is the one on the polyline.
+double BezierCurve::paramOnPolyline(const ChainClosestPoint& onPoly)
+{
+    const std::vector<PntPtr>& poly = cachedPolyline();
+    const double along = Pnt2D::euclidiandistance(*poly[onPoly.seg], *onPoly.point);
+    return chainParam({poly[onPoly.seg], poly[onPoly.seg + 1]},
+                      {eqParams[onPoly.seg], eqParams[onPoly.seg + 1]}, along);
+}
+
+// The seed is the curve parameter of the closest point on the polyline; seeds
+// within PARAM_TOL of an end take that end of the polyline as it is. Newton
+// refinement from the seed may end on a farther branch of the curve, or fail:
+// the curve's point at the seed is kept then.
 ClosestPointResult BezierCurve::closestPoint(double x, double y)
 {
     if (!isPossible()) {
         return {};
     }
     const std::vector<PntPtr>& poly = cachedPolyline();
-    const ChainClosestPoint onPoly = closestPointSeg(x, y);
-    const double t = onPoly.s / chainLength(poly);
+    const double t = paramOnPolyline(closestPointSeg(x, y));
     ClosestPointResult result;
-    if (-PARAM_TOL < t && t < PARAM_TOL) {
+    if (t < PARAM_TOL) {
         result = polylineStart(poly);
-    } else if (1.0 - PARAM_TOL < t && t < 1.0 + PARAM_TOL) {
+    } else if (t > 1.0 - PARAM_TOL) {
         result = polylineEnd(poly);
     } else {
-        result = newtonFrom(x, y, t);
+        const PointTangent atSeed = evalPointTangent(t);
+        result = {true, atSeed.point, 0.0, t, atSeed.tangent};
+        result.distance = Pnt2D::euclidiandistance(*atSeed.point, Pnt2D(x, y));
+        const ClosestPointResult refined = newtonFrom(x, y, t);
+        if (refined.status && refined.distance < result.distance) {
+            return refined;
+        }
+        return result;
     }
-    result.distance =
-        result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : onPoly.distance;
+    result.distance = Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y));
     return result;
 }
 
@@ -161,7 +185,18 @@ double BezierCurve::length()
     return chainLength(cachedPolyline());
 }
 
+// The restored vertices take their curve parameters from their nearest points
+// on a fresh flattening, whose vertices know theirs.
 void BezierCurve::restoreEquivPolyline(std::vector<PntPtr> pts)
 {
+    std::vector<double> freshParams;
+    const std::vector<PntPtr> fresh = flatten(flatteningTol(), freshParams);
+    eqParams.clear();
+    for (const PntPtr& p : pts) {
+        const ChainClosestPoint near = Curve::closestPointSeg(fresh, p->x, p->y);
+        const double along = Pnt2D::euclidiandistance(*fresh[near.seg], *near.point);
+        eqParams.push_back(chainParam({fresh[near.seg], fresh[near.seg + 1]},
+                                      {freshParams[near.seg], freshParams[near.seg + 1]}, along));
+    }
     eqPoly = std::move(pts);
 }

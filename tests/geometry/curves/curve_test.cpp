@@ -134,19 +134,17 @@ TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
     expectNear(*r.point, Pnt2D(1 + 2e-6, 1 + 2e-6));
 }
 
-// The gap halves until both points lie within COORD_TOL of their midpoint;
-// from then on the direct scheme's short-cut returns them unchanged and the
-// refinement runs to the iteration cap, still reporting success.
-TEST(CurveTest, ParamCurvesIntersectionRunsToIterationCap)
+// Newton iteration on both parameters lands on the crossing itself, where
+// halving the gap alone would stall just above COORD_TOL.
+TEST(CurveTest, ParamCurvesIntersectionFinishesOnTheCrossing)
 {
     const CurvePtr a = line(0, 0, 2, 2);
     const CurvePtr b = line(0, 2, 2, 0);
     const CurvesIntersectionResult r = Curve::paramCurvesIntersection(*a, *b, 0.4, 0.6);
-    const double shift = 0.4 / 65536.0;
     EXPECT_TRUE(r.status);
-    expectNear(*r.point, Pnt2D(1 - shift, 1 - shift));
-    EXPECT_NEAR(r.tA, 0.5 - shift / 2, 1e-12);
-    EXPECT_NEAR(r.tB, 0.5 + shift / 2, 1e-12);
+    expectNear(*r.point, Pnt2D(1, 1));
+    EXPECT_NEAR(r.tA, 0.5, 1e-12);
+    EXPECT_NEAR(r.tB, 0.5, 1e-12);
 }
 
 } // namespace
