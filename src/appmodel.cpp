@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -85,6 +86,34 @@ void putCutsNearTheSeamOnIt(const Curve& curve, const std::vector<double>& posit
             params[i] = positions[i] < 0.5 ? 0.0 : 1.0;
         }
     }
+}
+
+// A place where a retrace begins may be where the curve turns back along
+// itself. Found on the polyline it is only the vertex nearest
+// the turn: it moves onto the curve's turning point, between the places before
+// and after it, unless that lies within COORD_TOL of it. Returns which places
+// are turning points.
+std::vector<bool> refineTurningPoints(const Curve& curve, SelfIntersectionResult& self)
+{
+    const size_t n = self.params.size();
+    std::vector<bool> turning(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (!self.overlap[i])
+            continue;
+        const double before = i > 0 ? self.params[i - 1] : 0.0;
+        const double after = i + 1 < n ? self.params[i + 1] : 1.0;
+        const std::optional<double> turn = Curve::turningParam(
+            curve, 0.5 * (before + self.params[i]), 0.5 * (self.params[i] + after));
+        if (!turn)
+            continue;
+        turning[i] = true;
+        self.params[i] = *turn;
+        const PntPtr point = curve.evalPoint(*turn);
+        if (std::abs(point->x - self.pts[i]->x) > Curve::COORD_TOL ||
+            std::abs(point->y - self.pts[i]->y) > Curve::COORD_TOL)
+            self.pts[i]->setCoords(point->x, point->y);
+    }
+    return turning;
 }
 
 // Puts the cuts of B in increasing order along B. The places come in A's
@@ -313,21 +342,25 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     std::vector<double>& params = self.params;
     Curve& curve = *segment->getCurve();
     refineParams(curve, pts, params);
+    const std::vector<bool> turning = refineTurningPoints(curve, self);
 
     // Each crossing is listed once per pass through it: refine the two
-    // entries together onto the point where the curve meets itself.
+    // entries together onto the point where the curve meets itself. A
+    // turning point is no crossing.
     for (size_t i = 0; i < pts.size(); ++i) {
+        if (turning[i])
+            continue;
         for (size_t j = i + 1; j < pts.size(); ++j) {
-            if (distance(pts[i], pts[j]) >= DIST_TOL)
+            if (turning[j] || distance(pts[i], pts[j]) >= DIST_TOL)
                 continue;
             const CurvesIntersectionResult crossing =
                 Curve::paramCurvesIntersection(curve, curve, params[i], params[j]);
-            params[i] = crossing.tA;
-            params[j] = crossing.tB;
             // Both passes refined onto one place of the curve is no crossing:
             // on a short, nearly straight curve whose ends the search paired,
             // moving the ends there would fold the curve onto that point.
             if (crossing.status && std::abs(crossing.tA - crossing.tB) > Curve::PARAM_TOL) {
+                params[i] = crossing.tA;
+                params[j] = crossing.tB;
                 pts[i]->setCoords(crossing.point->x, crossing.point->y);
                 pts[j]->setCoords(crossing.point->x, crossing.point->y);
                 break;

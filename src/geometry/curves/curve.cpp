@@ -370,6 +370,26 @@ CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB
     return result(newtonIntersection(crvA, crvB, *closer));
 }
 
+std::optional<double> Curve::turningParam(const Curve& crv, double t0, double t1)
+{
+    // Halving [t0, t1] this often narrows it to the resolution of a double.
+    constexpr int MAX_BISECTIONS = 64;
+    const Pnt2D dir = crv.evalPointTangent(t0).tangent;
+    const auto along = [&crv, &dir](double t) {
+        return Pnt2D::dotprod(crv.evalPointTangent(t).tangent, dir);
+    };
+    if (!(along(t0) > 0.0 && along(t1) < 0.0)) {
+        return std::nullopt;
+    }
+    double forward = t0;
+    double backward = t1;
+    for (int k = 0; k < MAX_BISECTIONS; ++k) {
+        const double mid = 0.5 * (forward + backward);
+        (along(mid) > 0.0 ? forward : backward) = mid;
+    }
+    return 0.5 * (forward + backward);
+}
+
 ChainClosestPoint Curve::closestPointSeg(const std::vector<PntPtr>& chain, double x, double y)
 {
     const Pnt2D target(x, y);

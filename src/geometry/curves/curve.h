@@ -196,6 +196,12 @@ class Curve : public std::enable_shared_from_this<Curve> {
     static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
                                                             double tStartA, double tStartB);
 
+    // The parameter in (t0, t1) at which crv turns back along itself: its
+    // tangent at t1 opposes the one at t0, and bisection finds where the
+    // tangent's component along the one at t0 changes sign. Nothing when the
+    // tangents at t0 and t1 do not oppose each other.
+    static std::optional<double> turningParam(const Curve& crv, double t0, double t1);
+
     // Closest point to (x, y) on the chain of points Q0 ... Qm (m >= 1); on a
     // tie the earlier chord wins.
     static ChainClosestPoint closestPointSeg(const std::vector<PntPtr>& chain, double x, double y);
