@@ -1,6 +1,9 @@
 #include "geometry/curves/beziercurve.h"
 
+#include "compgeom/compgeom.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -118,34 +121,97 @@ double BezierCurve::paramOnPolyline(const ChainClosestPoint& onPoly)
                       {eqParams[onPoly.seg], eqParams[onPoly.seg + 1]}, along);
 }
 
+// Newton refinement creeps near the centre of curvature and may run out of
+// iterations there; golden-section search over the chord's neighbourhood then
+// finds the nearest point without derivatives.
+ClosestPointResult BezierCurve::refinedFromSeed(double x, double y, int seg, double tSeed) const
+{
+    const Pnt2D target(x, y);
+    const auto pointAt = [this, &target](double t) -> ClosestPointResult {
+        const PointTangent at = evalPointTangent(t);
+        return {true, at.point, Pnt2D::euclidiandistance(*at.point, target), t, at.tangent};
+    };
+    const ClosestPointResult seed = pointAt(tSeed);
+    ClosestPointResult refined = newtonFrom(x, y, tSeed);
+    if (!refined.status) {
+        const int last = static_cast<int>(eqParams.size()) - 1;
+        refined = pointAt(nearestByGoldenSection(target, eqParams[std::max(seg - 1, 0)],
+                                                 eqParams[std::min(seg + 2, last)]));
+    }
+    return refined.distance < seed.distance ? refined : seed;
+}
+
+double BezierCurve::nearestByGoldenSection(const Pnt2D& target, double lo, double hi) const
+{
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    const auto dist = [this, &target](double t) {
+        return Pnt2D::euclidiandistance(*evalPoint(t), target);
+    };
+    double t1 = hi - ratio * (hi - lo);
+    double t2 = lo + ratio * (hi - lo);
+    double d1 = dist(t1);
+    double d2 = dist(t2);
+    for (int k = 0; k < MAX_NUM_ITERAT; ++k) {
+        if (d1 <= d2) {
+            hi = t2;
+            t2 = t1;
+            d2 = d1;
+            t1 = hi - ratio * (hi - lo);
+            d1 = dist(t1);
+        } else {
+            lo = t1;
+            t1 = t2;
+            d1 = d2;
+            t2 = lo + ratio * (hi - lo);
+            d2 = dist(t2);
+        }
+    }
+    return d1 <= d2 ? t1 : t2;
+}
+
 // The seed is the curve parameter of the closest point on the polyline; seeds
-// within PARAM_TOL of an end take that end of the polyline as it is. Newton
-// refinement from the seed may end on a farther branch of the curve, or fail:
-// the curve's point at the seed is kept then.
+// within PARAM_TOL of an end take that end of the polyline as it is.
+//
+// Every flattened piece of the curve lies within sqrt(2) times the flattening
+// tolerance of its chord (the chord meets the tolerance square around each of
+// the piece's control points, and the piece lies in their hull). So the
+// curve's nearest point lies near a chord that comes within twice that bound
+// of the polyline's nearest point; from each such chord a seed is refined as
+// well, and the nearest of all answers is kept.
 ClosestPointResult BezierCurve::closestPoint(double x, double y)
 {
     if (!isPossible()) {
         return {};
     }
     const std::vector<PntPtr>& poly = cachedPolyline();
-    const double t = paramOnPolyline(closestPointSeg(x, y));
-    ClosestPointResult result;
+    const Pnt2D target(x, y);
+    const ChainClosestPoint nearest = closestPointSeg(x, y);
+    const double t = paramOnPolyline(nearest);
+    ClosestPointResult best;
     if (t < PARAM_TOL) {
-        result = polylineStart(poly);
+        best = polylineStart(poly);
+        best.distance = Pnt2D::euclidiandistance(*best.point, target);
     } else if (t > 1.0 - PARAM_TOL) {
-        result = polylineEnd(poly);
+        best = polylineEnd(poly);
+        best.distance = Pnt2D::euclidiandistance(*best.point, target);
     } else {
-        const PointTangent atSeed = evalPointTangent(t);
-        result = {true, atSeed.point, 0.0, t, atSeed.tangent};
-        result.distance = Pnt2D::euclidiandistance(*atSeed.point, Pnt2D(x, y));
-        const ClosestPointResult refined = newtonFrom(x, y, t);
-        if (refined.status && refined.distance < result.distance) {
-            return refined;
-        }
-        return result;
+        best = refinedFromSeed(x, y, nearest.seg, t);
     }
-    result.distance = Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y));
-    return result;
+
+    const double reach = nearest.distance + 2.0 * std::sqrt(2.0) * flatteningTol();
+    for (int i = 0; i + 1 < static_cast<int>(poly.size()); ++i) {
+        const ClosestPointSegmentResult onChord =
+            CompGeom::getClosestPointSegment(poly[i], poly[i + 1], target);
+        if (i == nearest.seg || onChord.distance > reach) {
+            continue;
+        }
+        const ClosestPointResult other =
+            refinedFromSeed(x, y, i, paramOnPolyline({onChord.point, onChord.distance, i, 0.0}));
+        if (other.distance < best.distance) {
+            best = other;
+        }
+    }
+    return best;
 }
 
 // Start parameters within PARAM_TOL of an end take that end of the polyline,

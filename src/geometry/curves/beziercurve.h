@@ -61,6 +61,11 @@ class BezierCurve : public Curve {
     const std::vector<PntPtr>& cachedPolyline();
     // ParamCurveClosestPt from tStart, with the distance to (x, y).
     ClosestPointResult newtonFrom(double x, double y, double tStart) const;
+    // The curve's point at tSeed, a parameter on chord seg of the polyline,
+    // or the point that refinement from it finds when that is nearer to (x, y).
+    ClosestPointResult refinedFromSeed(double x, double y, int seg, double tSeed) const;
+    // The parameter in [lo, hi] of the curve's point nearest to target.
+    double nearestByGoldenSection(const Pnt2D& target, double lo, double hi) const;
     // The curve parameter of the closest point found on the polyline.
     double paramOnPolyline(const ChainClosestPoint& onPoly);
 };

@@ -244,7 +244,7 @@ TEST(QuadBezierTest, ClosestPoints)
     EXPECT_EQ(beyondEnd.t, 1.0);
 
     // At the centre of curvature of the apex Newton creeps too slowly and
-    // fails: the curve's point at the seed, taken from the polyline, stands.
+    // fails; the search without derivatives finds the apex all the same.
     const ClosestPointResult atCentre = crv->closestPoint(1, 0.5);
     EXPECT_TRUE(atCentre.status);
     EXPECT_NEAR(atCentre.distance, 0.5, Curve::COORD_TOL);
