@@ -59,14 +59,29 @@ void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double to
 }
 
 // Replaces each place's arc-length fraction along the curve's polyline by the
-// parameter of the curve's point closest to the place's point, seeded with
-// the curve parameter of the place on the polyline.
-void refineParams(Curve& curve, const std::vector<PntPtr>& pts, std::vector<double>& params)
+// curve parameter of the place on the polyline, the start of its refinement.
+void seedParams(Curve& curve, std::vector<double>& params)
 {
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const double seed = curve.polylineParam(params[i]);
-        params[i] = snapParamToEnds(curve.closestPointParam(pts[i]->x, pts[i]->y, seed).t);
+    for (double& param : params)
+        param = snapParamToEnds(curve.polylineParam(param));
+}
+
+// The range in which the refinement of each place may move: up to halfway to
+// the neighbouring places along the curve, so that two places can neither
+// collapse onto one crossing nor change their order.
+std::vector<ParamRange> placeRanges(const std::vector<double>& params)
+{
+    std::vector<size_t> order(params.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&params](size_t i, size_t j) { return params[i] < params[j]; });
+    std::vector<ParamRange> ranges(params.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const double t = params[order[k]];
+        ranges[order[k]] = {k > 0 ? 0.5 * (params[order[k - 1]] + t) : 0.0,
+                            k + 1 < order.size() ? 0.5 * (t + params[order[k + 1]]) : 1.0};
     }
+    return ranges;
 }
 
 // A closed curve's start is also its end, its seam. The polyline searches
@@ -341,8 +356,9 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     std::vector<PntPtr>& pts = self.pts;
     std::vector<double>& params = self.params;
     Curve& curve = *segment->getCurve();
-    refineParams(curve, pts, params);
+    seedParams(curve, params);
     const std::vector<bool> turning = refineTurningPoints(curve, self);
+    const std::vector<ParamRange> ranges = placeRanges(params);
 
     // Each crossing is listed once per pass through it: refine the two
     // entries together onto the point where the curve meets itself. A
@@ -353,8 +369,8 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
         for (size_t j = i + 1; j < pts.size(); ++j) {
             if (turning[j] || distance(pts[i], pts[j]) >= DIST_TOL)
                 continue;
-            const CurvesIntersectionResult crossing =
-                Curve::paramCurvesIntersection(curve, curve, params[i], params[j]);
+            const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
+                curve, curve, params[i], params[j], ranges[i], ranges[j]);
             // Both passes refined onto one place of the curve is no crossing:
             // on a short, nearly straight curve whose ends the search paired,
             // moving the ends there would fold the curve onto that point.
@@ -404,13 +420,21 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
     const std::vector<double> positionsB = common.paramB;
     std::vector<double>& paramsA = common.paramA;
     std::vector<double>& paramsB = common.paramB;
-    refineParams(curveA, common.pts, paramsA);
-    refineParams(curveB, common.pts, paramsB);
+    seedParams(curveA, paramsA);
+    seedParams(curveB, paramsB);
+    // The places come in order along A: kept apart there, no two of them can
+    // refine onto one crossing.
+    const std::vector<ParamRange> rangesA = placeRanges(paramsA);
 
+    // A place whose refinement fails is cut where the polylines meet.
     std::vector<PntPtr> cutPts;
     for (size_t i = 0; i < common.pts.size(); ++i) {
-        const CurvesIntersectionResult crossing =
-            Curve::paramCurvesIntersection(curveA, curveB, paramsA[i], paramsB[i]);
+        const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
+            curveA, curveB, paramsA[i], paramsB[i], rangesA[i], ParamRange{});
+        if (!crossing.status) {
+            cutPts.push_back(common.pts[i]);
+            continue;
+        }
         cutPts.push_back(crossing.point);
         paramsA[i] = crossing.tA;
         paramsB[i] = crossing.tB;

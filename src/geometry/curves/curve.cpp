@@ -276,31 +276,41 @@ double gapSquare(const Curve& crvA, const Curve& crvB, const ParamPair& t)
     return Pnt2D::sizesquare(*crvA.evalPoint(t.tA) - *crvB.evalPoint(t.tB));
 }
 
+// dP/dt by a central difference of step PARAM_TOL, one-sided at the ends of
+// [0, 1]. The kinds' tangents differ from it in scale (a circle's is taken
+// per radian), which Newton iteration on two parameters cannot ignore.
+Pnt2D derivative(const Curve& crv, double t)
+{
+    const double lo = std::max(0.0, t - Curve::PARAM_TOL);
+    const double hi = std::min(1.0, t + Curve::PARAM_TOL);
+    return (*crv.evalPoint(hi) - *crv.evalPoint(lo)) * (1.0 / (hi - lo));
+}
+
 // Newton iteration on A(tA) = B(tB) from t, with the step shortened until
-// the gap shrinks and the parameters kept in [0, 1]. It stops when the gap
+// the gap shrinks and the parameters kept in their ranges. It stops when the gap
 // vanishes, the Jacobian is singular, no shortened step shrinks the gap or
 // the step falls below PARAM_TOL.
-ParamPair newtonIntersection(const Curve& crvA, const Curve& crvB, ParamPair t)
+ParamPair newtonIntersection(const Curve& crvA, const Curve& crvB, ParamPair t,
+                             const ParamRange& rangeA, const ParamRange& rangeB)
 {
     constexpr int MAX_STEP_HALVINGS = 30;
     double gap = gapSquare(crvA, crvB, t);
     for (int k = 0; k < Curve::MAX_NUM_ITERAT && gap > 0.0; ++k) {
-        const PointTangent a = crvA.evalPointTangent(t.tA);
-        const PointTangent b = crvB.evalPointTangent(t.tB);
-        const InvertResult inv =
-            Curve::invert2x2({{{a.tangent.x, -b.tangent.x}, {a.tangent.y, -b.tangent.y}}});
+        const Pnt2D a = derivative(crvA, t.tA);
+        const Pnt2D b = derivative(crvB, t.tB);
+        const InvertResult inv = Curve::invert2x2({{{a.x, -b.x}, {a.y, -b.y}}});
         if (!inv.status) {
             break;
         }
-        const Pnt2D f = *a.point - *b.point;
+        const Pnt2D f = *crvA.evalPoint(t.tA) - *crvB.evalPoint(t.tB);
         const double dA = inv.inverse[0][0] * f.x + inv.inverse[0][1] * f.y;
         const double dB = inv.inverse[1][0] * f.x + inv.inverse[1][1] * f.y;
         double factor = 1.0;
         bool shrunk = false;
         ParamPair next = t;
         for (int h = 0; h <= MAX_STEP_HALVINGS && !shrunk; ++h, factor *= 0.5) {
-            next = {std::clamp(t.tA - factor * dA, 0.0, 1.0),
-                    std::clamp(t.tB - factor * dB, 0.0, 1.0)};
+            next = {std::clamp(t.tA - factor * dA, rangeA.lo, rangeA.hi),
+                    std::clamp(t.tB - factor * dB, rangeB.lo, rangeB.hi)};
             const double nextGap = gapSquare(crvA, crvB, next);
             if (nextGap < gap) {
                 gap = nextGap;
@@ -344,22 +354,31 @@ std::optional<ParamPair> alternatingProjection(Curve& crvA, Curve& crvB, ParamPa
 
 } // namespace
 
-// Start points that agree already are taken as they are. Otherwise Newton
-// iteration from the start parameters; when it ends short of a common point,
+// Newton iteration from the start parameters, even when the start points
+// agree within COORD_TOL already; when it ends short of a common point,
 // the alternating projection brings the estimates closer and Newton iteration
 // finishes from there.
 CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
                                                         double tStartB)
 {
+    return paramCurvesIntersection(crvA, crvB, tStartA, tStartB, ParamRange{}, ParamRange{});
+}
+
+CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
+                                                        double tStartB, ParamRange rangeA,
+                                                        ParamRange rangeB)
+{
     const auto result = [&crvA, &crvB](const ParamPair& t) -> CurvesIntersectionResult {
         const PntPtr pA = crvA.evalPoint(t.tA);
         return {coordsAgree(*pA, *crvB.evalPoint(t.tB)), pA, t.tA, t.tB};
     };
+    const auto inRanges = [&rangeA, &rangeB](const ParamPair& t) {
+        return ParamPair{std::clamp(t.tA, rangeA.lo, rangeA.hi),
+                         std::clamp(t.tB, rangeB.lo, rangeB.hi)};
+    };
     const ParamPair start{tStartA, tStartB};
-    if (coordsAgree(*crvA.evalPoint(start.tA), *crvB.evalPoint(start.tB))) {
-        return result(start);
-    }
-    const CurvesIntersectionResult direct = result(newtonIntersection(crvA, crvB, start));
+    const CurvesIntersectionResult direct =
+        result(newtonIntersection(crvA, crvB, inRanges(start), rangeA, rangeB));
     if (direct.status) {
         return direct;
     }
@@ -367,7 +386,7 @@ CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB
     if (!closer) {
         return direct;
     }
-    return result(newtonIntersection(crvA, crvB, *closer));
+    return result(newtonIntersection(crvA, crvB, inRanges(*closer), rangeA, rangeB));
 }
 
 std::optional<double> Curve::turningParam(const Curve& crv, double t0, double t1)

@@ -69,6 +69,12 @@ struct ParamClosestPtResult {
     Pnt2D tangent;
 };
 
+// A closed range of curve parameters.
+struct ParamRange {
+    double lo = 0.0;
+    double hi = 1.0;
+};
+
 struct CurvesIntersectionResult {
     bool status = false;
     PntPtr point;
@@ -195,6 +201,11 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // only when the points of both curves agree within COORD_TOL.
     static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
                                                             double tStartA, double tStartB);
+    // The same refinement with the parameters kept in the given ranges, so
+    // that estimates of neighbouring crossings cannot slide onto one.
+    static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
+                                                            double tStartA, double tStartB,
+                                                            ParamRange rangeA, ParamRange rangeB);
 
     // The parameter in (t0, t1) at which crv turns back along itself: its
     // tangent at t1 opposes the one at t0, and bisection finds where the

@@ -122,6 +122,7 @@ TEST(CurveTest, ParamCurveClosestPtGivesUpWhenNoStepStaysInRange)
     expectNear(*r.point, Pnt2D(0.5, 0));
 }
 
+// Start points that agree within COORD_TOL already are refined all the same.
 TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
 {
     const CurvePtr a = line(0, 0, 2, 2);
@@ -129,9 +130,9 @@ TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
     const CurvesIntersectionResult r =
         Curve::paramCurvesIntersection(*a, *b, 0.5 + 1e-6, 0.5 - 1e-6);
     EXPECT_TRUE(r.status);
-    EXPECT_EQ(r.tA, 0.5 + 1e-6);
-    EXPECT_EQ(r.tB, 0.5 - 1e-6);
-    expectNear(*r.point, Pnt2D(1 + 2e-6, 1 + 2e-6));
+    EXPECT_NEAR(r.tA, 0.5, 1e-12);
+    EXPECT_NEAR(r.tB, 0.5, 1e-12);
+    expectNear(*r.point, Pnt2D(1, 1));
 }
 
 // Newton iteration on both parameters lands on the crossing itself, where
