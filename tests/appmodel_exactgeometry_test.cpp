@@ -43,6 +43,12 @@ void expectSoundPieces(const AppModel& model, const std::string& name)
     }
 }
 
+void expectNearPoint(const PntPtr& p, const Pnt2D& expected, const std::string& what)
+{
+    EXPECT_NEAR(p->x, expected.x, Curve::COORD_TOL) << what;
+    EXPECT_NEAR(p->y, expected.y, Curve::COORD_TOL) << what;
+}
+
 TEST(AppModelFoldTest, FoldedCurvesTraceTheirGroundOnce)
 {
     const struct {
@@ -72,6 +78,49 @@ TEST(AppModelFoldTest, FoldedCurvesTraceTheirGroundOnce)
         expectSoundPieces(model, c.name);
         EXPECT_NEAR(totalLength(model), c.trace, 1e-9) << c.name;
     }
+}
+
+// Two crossing lines at any scale give four pieces that keep their lengths.
+TEST(AppModelExactIntersectTest, TinyCrossingLinesLoseNothing)
+{
+    for (double side : {1.0, 3e-4, 1e-6, 1e-9}) {
+        AppModel model(nullptr, nullptr, nullptr);
+        const SegmentPtr segA =
+            std::make_shared<Segment>(makeLine(0.3, 0.7, 0.3 + side, 0.7 + side));
+        const SegmentPtr segB =
+            std::make_shared<Segment>(makeLine(0.3, 0.7 + side, 0.3 + side, 0.7));
+        const double drawn = segA->length() + segB->length();
+        model.intersectTwoSegments(segA, segB);
+        const std::string name = "side " + std::to_string(side);
+        ASSERT_EQ(model.getSegments().size(), 4u) << name;
+        expectSoundPieces(model, name);
+        // Rounding of coordinates near 0.5 is below 1e-16.
+        EXPECT_NEAR(totalLength(model), drawn, 1e-15) << name;
+    }
+}
+
+// An arc whose start the snap of Intersect moves is refitted: its centre,
+// radius and angles describe an arc through both of its end points again.
+TEST(AppModelExactIntersectTest, AnArcMovedAtAnEndStaysOnItsCircle)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    const CurvePtr arc = collectCurve<CircleArc>({{0, 0}, {5, 0}, {0, 5}});
+    model.setCurrTol(0.1);
+    model.intersectTwoSegments(std::make_shared<Segment>(arc),
+                               std::make_shared<Segment>(makeLine(5.05, -3, 5.05, 3)));
+
+    ASSERT_EQ(model.getSegments().size(), 3u);
+    const SegmentPtr moved = model.getSegments()[1];
+    ASSERT_EQ(moved->getCurve(), arc);
+    EXPECT_EQ(xy(arc->getPntInit()), XY(5.05, 0));
+    const Pnt2D centre = *arc->getCtrlPoints()[0];
+    const double radius = Pnt2D::euclidiandistance(centre, *arc->getPntEnd());
+    EXPECT_NEAR(Pnt2D::euclidiandistance(centre, *arc->getPntInit()), radius, 1e-12);
+    for (double t : {1e-9, 0.25, 0.5, 1 - 1e-9})
+        EXPECT_NEAR(Pnt2D::euclidiandistance(centre, *arc->evalPoint(t)), radius, 1e-12) << t;
+    expectNearPoint(arc->evalPoint(1e-9), *arc->getPntInit(), "near the start");
+    expectNearPoint(arc->evalPoint(1 - 1e-9), *arc->getPntEnd(), "near the end");
+    expectSoundPieces(model, "arc");
 }
 
 // ---- Crossings with a line, against exact roots ----
@@ -308,12 +357,6 @@ std::vector<CrossingCase> crossingCases()
         }
     }
     return cases;
-}
-
-void expectNearPoint(const PntPtr& p, const Pnt2D& expected, const std::string& what)
-{
-    EXPECT_NEAR(p->x, expected.x, Curve::COORD_TOL) << what;
-    EXPECT_NEAR(p->y, expected.y, Curve::COORD_TOL) << what;
 }
 
 // Intersect cuts the curve and the line at every exact crossing: the pieces
