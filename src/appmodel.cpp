@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -32,37 +33,55 @@ double snapParamToEnds(double t)
     return t;
 }
 
-// Moves the first and then the last point of the segment's polyline onto the
-// polyline `target` (a snapshot of its points) when it lies within tol of it.
-// The curve's own end point moves with it: for most kinds it is that very
-// polyline entry, but a Bezier curve's polyline starts with a copy, which
-// would otherwise leave the curve short of the point its polyline shows.
-// A closed curve has no free end to snap: its start is a point of the curve
-// like any other, and moving it would reshape the curve behind its back.
-void snapEndsOnto(const Segment& segment, const std::vector<PntPtr>& target, double tol)
+// Moves the first and then the last point of the segment's curve onto the
+// polyline `target` (a snapshot of its points) when it lies within tol of it;
+// the curve then adapts to its moved ends and the segment takes its polyline
+// anew. A closed curve has no free end to snap: its start is a point of the
+// curve like any other, and moving it would reshape the curve behind its back.
+void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double tol)
 {
     if (segment.getCurve()->isClosed())
         return;
     const auto targetCurve = std::make_shared<Polyline>(target);
-    const std::vector<PntPtr>& poly = segment.getPolylinePts();
-    const Curve& curve = *segment.getCurve();
-    const std::pair<PntPtr, PntPtr> ends[] = {{poly.front(), curve.getPntInit()},
-                                              {poly.back(), curve.getPntEnd()}};
-    for (const auto& [entry, own] : ends) {
-        const ClosestPointResult found = targetCurve->closestPoint(entry->x, entry->y);
+    Curve& curve = *segment.getCurve();
+    bool moved = false;
+    for (const PntPtr& end : {curve.getPntInit(), curve.getPntEnd()}) {
+        const ClosestPointResult found = targetCurve->closestPoint(end->x, end->y);
         if (found.status && found.distance <= tol) {
-            entry->setCoords(found.point->x, found.point->y);
-            own->setCoords(found.point->x, found.point->y);
+            end->setCoords(found.point->x, found.point->y);
+            moved = true;
         }
+    }
+    if (moved) {
+        curve.adaptToMovedEnds();
+        segment.resetEquivPolyline();
     }
 }
 
-// Replaces each parameter estimate by the parameter of the curve's point
-// closest to the place's point, seeded with the estimate.
-void refineParams(Curve& curve, const std::vector<PntPtr>& pts, std::vector<double>& params)
+// Replaces each place's arc-length fraction along the curve's polyline by the
+// curve parameter of the place on the polyline, the start of its refinement.
+void seedParams(Curve& curve, std::vector<double>& params)
 {
-    for (size_t i = 0; i < pts.size(); ++i)
-        params[i] = snapParamToEnds(curve.closestPointParam(pts[i]->x, pts[i]->y, params[i]).t);
+    for (double& param : params)
+        param = snapParamToEnds(curve.polylineParam(param));
+}
+
+// The range in which the refinement of each place may move: up to halfway to
+// the neighbouring places along the curve, so that two places can neither
+// collapse onto one crossing nor change their order.
+std::vector<ParamRange> placeRanges(const std::vector<double>& params)
+{
+    std::vector<size_t> order(params.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&params](size_t i, size_t j) { return params[i] < params[j]; });
+    std::vector<ParamRange> ranges(params.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const double t = params[order[k]];
+        ranges[order[k]] = {k > 0 ? 0.5 * (params[order[k - 1]] + t) : 0.0,
+                            k + 1 < order.size() ? 0.5 * (t + params[order[k + 1]]) : 1.0};
+    }
+    return ranges;
 }
 
 // A closed curve's start is also its end, its seam. The polyline searches
@@ -82,6 +101,34 @@ void putCutsNearTheSeamOnIt(const Curve& curve, const std::vector<double>& posit
             params[i] = positions[i] < 0.5 ? 0.0 : 1.0;
         }
     }
+}
+
+// A place where a retrace begins may be where the curve turns back along
+// itself. Found on the polyline it is only the vertex nearest
+// the turn: it moves onto the curve's turning point, between the places before
+// and after it, unless that lies within COORD_TOL of it. Returns which places
+// are turning points.
+std::vector<bool> refineTurningPoints(const Curve& curve, SelfIntersectionResult& self)
+{
+    const size_t n = self.params.size();
+    std::vector<bool> turning(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (!self.overlap[i])
+            continue;
+        const double before = i > 0 ? self.params[i - 1] : 0.0;
+        const double after = i + 1 < n ? self.params[i + 1] : 1.0;
+        const std::optional<double> turn = Curve::turningParam(
+            curve, 0.5 * (before + self.params[i]), 0.5 * (self.params[i] + after));
+        if (!turn)
+            continue;
+        turning[i] = true;
+        self.params[i] = *turn;
+        const PntPtr point = curve.evalPoint(*turn);
+        if (std::abs(point->x - self.pts[i]->x) > Curve::COORD_TOL ||
+            std::abs(point->y - self.pts[i]->y) > Curve::COORD_TOL)
+            self.pts[i]->setCoords(point->x, point->y);
+    }
+    return turning;
 }
 
 // Puts the cuts of B in increasing order along B. The places come in A's
@@ -309,26 +356,27 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     std::vector<PntPtr>& pts = self.pts;
     std::vector<double>& params = self.params;
     Curve& curve = *segment->getCurve();
-    // On a Bezier curve a place along the polyline is a poor parameter
-    // estimate: refined from such estimates, the two passes through the
-    // crossing of a loop slide together to the loop's top, where the curve
-    // does not cross itself. Take the curve's parameters of the places first.
-    refineParams(curve, pts, params);
+    seedParams(curve, params);
+    const std::vector<bool> turning = refineTurningPoints(curve, self);
+    const std::vector<ParamRange> ranges = placeRanges(params);
 
     // Each crossing is listed once per pass through it: refine the two
-    // entries together onto the point where the curve meets itself.
+    // entries together onto the point where the curve meets itself. A
+    // turning point is no crossing.
     for (size_t i = 0; i < pts.size(); ++i) {
+        if (turning[i])
+            continue;
         for (size_t j = i + 1; j < pts.size(); ++j) {
-            if (distance(pts[i], pts[j]) >= DIST_TOL)
+            if (turning[j] || distance(pts[i], pts[j]) >= DIST_TOL)
                 continue;
-            const CurvesIntersectionResult crossing =
-                Curve::paramCurvesIntersection(curve, curve, params[i], params[j]);
-            params[i] = crossing.tA;
-            params[j] = crossing.tB;
+            const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
+                curve, curve, params[i], params[j], ranges[i], ranges[j]);
             // Both passes refined onto one place of the curve is no crossing:
             // on a short, nearly straight curve whose ends the search paired,
             // moving the ends there would fold the curve onto that point.
             if (crossing.status && std::abs(crossing.tA - crossing.tB) > Curve::PARAM_TOL) {
+                params[i] = crossing.tA;
+                params[j] = crossing.tB;
                 pts[i]->setCoords(crossing.point->x, crossing.point->y);
                 pts[j]->setCoords(crossing.point->x, crossing.point->y);
                 break;
@@ -372,13 +420,21 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
     const std::vector<double> positionsB = common.paramB;
     std::vector<double>& paramsA = common.paramA;
     std::vector<double>& paramsB = common.paramB;
-    refineParams(curveA, common.pts, paramsA);
-    refineParams(curveB, common.pts, paramsB);
+    seedParams(curveA, paramsA);
+    seedParams(curveB, paramsB);
+    // The places come in order along A: kept apart there, no two of them can
+    // refine onto one crossing.
+    const std::vector<ParamRange> rangesA = placeRanges(paramsA);
 
+    // A place whose refinement fails is cut where the polylines meet.
     std::vector<PntPtr> cutPts;
     for (size_t i = 0; i < common.pts.size(); ++i) {
-        const CurvesIntersectionResult crossing =
-            Curve::paramCurvesIntersection(curveA, curveB, paramsA[i], paramsB[i]);
+        const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
+            curveA, curveB, paramsA[i], paramsB[i], rangesA[i], ParamRange{});
+        if (!crossing.status) {
+            cutPts.push_back(common.pts[i]);
+            continue;
+        }
         cutPts.push_back(crossing.point);
         paramsA[i] = crossing.tA;
         paramsB[i] = crossing.tB;

@@ -210,6 +210,21 @@ bool extentsApart(double a1, double a2, double b1, double b2)
     return aHigh + CompGeom::ABSTOL < bLow || bHigh < aLow - CompGeom::ABSTOL;
 }
 
+// The side of line 12 on which p lies. As in signArea2d, a doubled area below
+// ABSTOL counts as on the line, but for a segment shorter than 1 the bound
+// shrinks with the square of its length: the offset from the line must then
+// be below ABSTOL times the length. Two segments that cross at a tiny scale
+// are thus never taken as collinear.
+DetSign sideOfSegment(const Pnt2D& p1, const Pnt2D& p2, const Pnt2D& p)
+{
+    const double bound = CompGeom::ABSTOL * std::min(1.0, Pnt2D::sizesquare(p2 - p1));
+    const double area = CompGeom::valArea2d(p1, p2, p);
+    if (area == 0.0 || std::abs(area) < bound) {
+        return DetSign::ZERO;
+    }
+    return area > 0.0 ? DetSign::POSITIVE : DetSign::NEGATIVE;
+}
+
 } // namespace
 
 SegSegIntersectionResult CompGeom::computeSegmentSegmentIntersection(const PntPtr& p1,
@@ -221,22 +236,22 @@ SegSegIntersectionResult CompGeom::computeSegmentSegmentIntersection(const PntPt
         return {SegIntersection::DO_NOT_INTERSECT, nullptr, 0.0, 0.0};
     }
 
-    const DetSign sign123 = signArea2d(*p1, *p2, *p3);
-    const DetSign sign124 = signArea2d(*p1, *p2, *p4);
+    const DetSign sign123 = sideOfSegment(*p1, *p2, *p3);
+    const DetSign sign124 = sideOfSegment(*p1, *p2, *p4);
     if (sign123 == DetSign::ZERO && sign124 == DetSign::ZERO) {
         return {SegIntersection::COLLINEAR, nullptr, 0.0, 0.0};
     }
     if (sameNonZeroSign(sign123, sign124)) {
         return {SegIntersection::DO_NOT_INTERSECT, nullptr, 0.0, 0.0};
     }
-    const DetSign sign341 = signArea2d(*p3, *p4, *p1);
-    const DetSign sign342 = signArea2d(*p3, *p4, *p2);
+    const DetSign sign341 = sideOfSegment(*p3, *p4, *p1);
+    const DetSign sign342 = sideOfSegment(*p3, *p4, *p2);
     if (sameNonZeroSign(sign341, sign342)) {
         return {SegIntersection::DO_NOT_INTERSECT, nullptr, 0.0, 0.0};
     }
 
     // The divisions below are safe: each divides by the difference of two
-    // areas of opposite signs, both at least ABSTOL in size.
+    // areas of opposite signs, neither of them zero.
     if (sign123 == DetSign::ZERO || sign124 == DetSign::ZERO) {
         PntPtr point = sign123 == DetSign::ZERO ? p3 : p4;
         const double t34 = sign123 == DetSign::ZERO ? 0.0 : 1.0;
@@ -478,6 +493,14 @@ LineLineIntersectionResult CompGeom::computeLineLineIntersection(const PntPtr& p
 
 namespace {
 
+// Places along a polyline closer than this in arc length are one place:
+// ABSTOL, but for a polyline shorter than 1 a proportionally smaller length,
+// so that a drawing at a tiny scale keeps its places apart.
+double arcTolerance(double totalLength)
+{
+    return CompGeom::ABSTOL * std::min(1.0, totalLength);
+}
+
 // A polyline as the pair scans see it: its vertices and, for each vertex, its
 // arc length and the length of the chord that starts there.
 struct Chords {
@@ -591,10 +614,26 @@ struct AllChordPairs {
 
 // ---- self-intersection ----
 
+// A place where the polyline meets itself. A place made by an end of a
+// doubled stretch (rather than by a crossing or a touch) marks nothing when it
+// falls inside a longer doubled run: it is only where the polyline's
+// vertices happen to lie.
 struct SelfRecord {
     double arc;
     PntPtr point;
-    bool overlap;
+    bool stretchEnd;
+};
+
+// A stretch of the polyline, by arc length.
+struct ArcStretch {
+    double from;
+    double to;
+};
+
+// The doubled stretches: each as covered by its first and by its second pass.
+struct DoubledStretches {
+    std::vector<ArcStretch> firstPass;
+    std::vector<ArcStretch> secondPass;
 };
 
 bool selfRecordLess(const SelfRecord& r1, const SelfRecord& r2)
@@ -605,10 +644,11 @@ bool selfRecordLess(const SelfRecord& r1, const SelfRecord& r2)
     if (*r1.point < *r2.point || *r2.point < *r1.point) {
         return *r1.point < *r2.point;
     }
-    return !r1.overlap && r2.overlap;
+    return !r1.stretchEnd && r2.stretchEnd;
 }
 
-void addSelfCollinearRecords(const Chords& poly, int i, int j, std::vector<SelfRecord>& records)
+void addSelfCollinearRecords(const Chords& poly, int i, int j, std::vector<SelfRecord>& records,
+                             DoubledStretches& doubled)
 {
     const std::vector<PntPtr>& P = poly.pts;
     CollinearConfig config = classifyCollinear(P[i], P[i + 1], P[j], P[j + 1]);
@@ -638,17 +678,18 @@ void addSelfCollinearRecords(const Chords& poly, int i, int j, std::vector<SelfR
             }
         }
     }
-    // The second pass enters the doubled stretch at its end with the smaller
-    // parameter along chord j; that place starts the retracing piece.
-    const int entry = config.ends[0].t34 < config.ends[1].t34 ? 0 : 1;
-    for (int k = 0; k < 2; ++k) {
-        const StretchEnd& end = config.ends[k];
-        records.push_back({a + end.t12 * la, end.point, false});
-        records.push_back({b + end.t34 * lb, end.point, k == entry});
+    for (const StretchEnd& end : config.ends) {
+        records.push_back({a + end.t12 * la, end.point, true});
+        records.push_back({b + end.t34 * lb, end.point, true});
     }
+    const auto [t12Low, t12High] = std::minmax(config.ends[0].t12, config.ends[1].t12);
+    const auto [t34Low, t34High] = std::minmax(config.ends[0].t34, config.ends[1].t34);
+    doubled.firstPass.push_back({a + t12Low * la, a + t12High * la});
+    doubled.secondPass.push_back({b + t34Low * lb, b + t34High * lb});
 }
 
-void addSelfPairRecords(const Chords& poly, int i, int j, std::vector<SelfRecord>& records)
+void addSelfPairRecords(const Chords& poly, int i, int j, std::vector<SelfRecord>& records,
+                        DoubledStretches& doubled)
 {
     const std::vector<PntPtr>& P = poly.pts;
     const SegSegIntersectionResult inters =
@@ -666,31 +707,71 @@ void addSelfPairRecords(const Chords& poly, int i, int j, std::vector<SelfRecord
         records.push_back({poly.arc[j] + inters.t34 * poly.length[j], inters.ptInters, false});
         return;
     case SegIntersection::COLLINEAR:
-        addSelfCollinearRecords(poly, i, j, records);
+        addSelfCollinearRecords(poly, i, j, records, doubled);
         return;
     }
 }
 
-// Sorted records closer than ABSTOL to their predecessor merge into the last
-// retained one, passing on a true flag.
-SelfIntersectionResult mergeSelfRecords(std::vector<SelfRecord> records, double totalLength)
+// The stretches united into maximal runs; stretches that meet within tol join.
+std::vector<ArcStretch> unite(std::vector<ArcStretch> stretches, double tol)
 {
+    std::sort(stretches.begin(), stretches.end(),
+              [](const ArcStretch& s1, const ArcStretch& s2) { return s1.from < s2.from; });
+    std::vector<ArcStretch> runs;
+    for (const ArcStretch& stretch : stretches) {
+        if (!runs.empty() && stretch.from <= runs.back().to + tol) {
+            runs.back().to = std::max(runs.back().to, stretch.to);
+        } else {
+            runs.push_back(stretch);
+        }
+    }
+    return runs;
+}
+
+// Whether arc lies inside one of the runs, farther than tol from its ends.
+bool insideRun(const std::vector<ArcStretch>& runs, double arc, double tol)
+{
+    return std::any_of(runs.begin(), runs.end(), [arc, tol](const ArcStretch& run) {
+        return run.from + tol < arc && arc < run.to - tol;
+    });
+}
+
+// Sorted records closer than the arc tolerance to their predecessor merge into
+// the last retained one; a crossing or touch among them makes it one. Stretch ends
+// inside a doubled run are then left out, and the stretch that begins at a
+// place is flagged when it lies on a second pass: every piece of a retrace is
+// dropped, including the pieces after a crossing inside it.
+SelfIntersectionResult mergeSelfRecords(std::vector<SelfRecord> records,
+                                        const DoubledStretches& doubled, double totalLength)
+{
+    const double tol = arcTolerance(totalLength);
     std::stable_sort(records.begin(), records.end(), selfRecordLess);
     std::vector<SelfRecord> retained{records.front()};
     for (size_t k = 1; k < records.size(); ++k) {
-        if (std::abs(records[k].arc - records[k - 1].arc) > CompGeom::ABSTOL) {
+        if (std::abs(records[k].arc - records[k - 1].arc) > tol) {
             retained.push_back(records[k]);
-        } else if (records[k].overlap) {
-            retained.back().overlap = true;
+        } else if (!records[k].stretchEnd) {
+            retained.back().stretchEnd = false;
+        }
+    }
+
+    const std::vector<ArcStretch> firstRuns = unite(doubled.firstPass, tol);
+    const std::vector<ArcStretch> secondRuns = unite(doubled.secondPass, tol);
+    std::vector<SelfRecord> places;
+    for (const SelfRecord& record : retained) {
+        if (!record.stretchEnd ||
+            !(insideRun(firstRuns, record.arc, tol) || insideRun(secondRuns, record.arc, tol))) {
+            places.push_back(record);
         }
     }
 
     SelfIntersectionResult result;
     result.status = true;
-    for (const SelfRecord& record : retained) {
-        result.pts.push_back(record.point);
-        result.params.push_back(record.arc / totalLength);
-        result.overlap.push_back(record.overlap);
+    for (size_t k = 0; k < places.size(); ++k) {
+        const double next = k + 1 < places.size() ? places[k + 1].arc : totalLength;
+        result.pts.push_back(places[k].point);
+        result.params.push_back(places[k].arc / totalLength);
+        result.overlap.push_back(insideRun(secondRuns, 0.5 * (places[k].arc + next), tol));
     }
     return result;
 }
@@ -750,16 +831,18 @@ void addPairRecords(const Chords& polyA, const Chords& polyB, int i, int j,
     }
 }
 
-// Sorted records that come within ABSTOL of their predecessor on either
-// polyline merge into the last retained one, passing on a true flag.
+// Sorted records that come within the arc tolerance of their predecessor on
+// either polyline merge into the last retained one, passing on a true flag.
 PolyPolyIntersectionResult mergePairRecords(std::vector<PairRecord> records, double lengthA,
                                             double lengthB)
 {
+    const double tolA = arcTolerance(lengthA);
+    const double tolB = arcTolerance(lengthB);
     std::stable_sort(records.begin(), records.end(), pairRecordLess);
     std::vector<PairRecord> retained{records.front()};
     for (size_t k = 1; k < records.size(); ++k) {
-        const bool apartOnA = std::abs(records[k].arcA - records[k - 1].arcA) > CompGeom::ABSTOL;
-        const bool apartOnB = std::abs(records[k].arcB - records[k - 1].arcB) > CompGeom::ABSTOL;
+        const bool apartOnA = std::abs(records[k].arcA - records[k - 1].arcA) > tolA;
+        const bool apartOnB = std::abs(records[k].arcB - records[k - 1].arcB) > tolB;
         if (apartOnA && apartOnB) {
             retained.push_back(records[k]);
         } else if (records[k].overlap) {
@@ -787,11 +870,12 @@ SelfIntersectionResult selfIntersections(const std::vector<PntPtr>& _poly)
 {
     const Chords poly = chordsOf(_poly);
     std::vector<SelfRecord> records;
-    ChordPairs::self(poly, [&](int i, int j) { addSelfPairRecords(poly, i, j, records); });
+    DoubledStretches doubled;
+    ChordPairs::self(poly, [&](int i, int j) { addSelfPairRecords(poly, i, j, records, doubled); });
     if (records.empty()) {
         return {};
     }
-    return mergeSelfRecords(std::move(records), poly.total());
+    return mergeSelfRecords(std::move(records), doubled, poly.total());
 }
 
 template <typename ChordPairs>

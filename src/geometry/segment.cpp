@@ -72,18 +72,18 @@ std::vector<SegmentPtr> Segment::split(std::vector<double> params,
                                        const std::vector<PntPtr>& pts) const
 {
     const size_t n = pts.size();
-    std::vector<SegmentPtr> pieces;
+    std::vector<CurvePtr> curves;
     CurvePtr rest = curve;
     for (size_t i = 0; i < n; ++i) {
         // Once a cut has consumed the whole curve there is nothing left to
         // cut: the remaining cuts give empty entries.
         if (!rest) {
-            pieces.push_back(nullptr);
+            curves.push_back(nullptr);
             continue;
         }
         const double t = rest->closestPointParam(pts[i]->x, pts[i]->y, params[i]).t;
         const SplitResult cut = rest->split(t);
-        pieces.push_back(cut.left ? std::make_shared<Segment>(cut.left) : nullptr);
+        curves.push_back(cut.left);
         rest = cut.right;
         // Later estimates were taken on the whole curve; restate them on the
         // rest, which starts at params[i]. Past an estimate of 1 the later
@@ -92,13 +92,23 @@ std::vector<SegmentPtr> Segment::split(std::vector<double> params,
         for (size_t j = i + 1; j < n; ++j)
             params[j] = restSpan > 0.0 ? (params[j] - params[i]) / restSpan : 1.0;
     }
-    pieces.push_back(rest ? std::make_shared<Segment>(rest) : nullptr);
+    curves.push_back(rest);
 
-    for (size_t i = 0; i < n; ++i) {
-        if (pieces[i])
-            pieces[i]->polyline.back()->setCoords(pts[i]->x, pts[i]->y);
-        if (pieces[i + 1])
-            pieces[i + 1]->polyline.front()->setCoords(pts[i]->x, pts[i]->y);
+    // Piece k lies between the cuts k - 1 and k: its own end points move onto
+    // those cut points, and the piece adapts its shape and polyline to them.
+    std::vector<SegmentPtr> pieces;
+    for (size_t k = 0; k <= n; ++k) {
+        const CurvePtr& piece = curves[k];
+        if (!piece) {
+            pieces.push_back(nullptr);
+            continue;
+        }
+        if (k > 0)
+            piece->getPntInit()->setCoords(pts[k - 1]->x, pts[k - 1]->y);
+        if (k < n)
+            piece->getPntEnd()->setCoords(pts[k]->x, pts[k]->y);
+        piece->adaptToMovedEnds();
+        pieces.push_back(std::make_shared<Segment>(piece));
     }
     return pieces;
 }

@@ -68,6 +68,32 @@ TEST(SegmentSegmentIntersectionTest, KindsPointsAndParameters)
     }
 }
 
+// The same figures at every scale: an X always crosses at its centre, and a
+// stretch that lies along another one within 1e-10 of its length is always
+// collinear with it.
+TEST(SegmentSegmentIntersectionTest, ClassificationDoesNotDependOnScale)
+{
+    for (double side : {10.0, 1.0, 1e-3, 3e-4, 1e-6, 1e-9}) {
+        SCOPED_TRACE("side " + std::to_string(side));
+        const double x0 = 5;
+        const double y0 = 5;
+        const SegSegIntersectionResult cross = CompGeom::computeSegmentSegmentIntersection(
+            pt(x0, y0), pt(x0 + side, y0 + side), pt(x0, y0 + side), pt(x0 + side, y0));
+        EXPECT_EQ(cross.kind, SegIntersection::DO_INTERSECT);
+        ASSERT_NE(cross.ptInters, nullptr);
+        EXPECT_NEAR(cross.ptInters->x, x0 + side / 2, 1e-15 * x0 + 1e-9 * side);
+        EXPECT_NEAR(cross.ptInters->y, y0 + side / 2, 1e-15 * y0 + 1e-9 * side);
+        EXPECT_NEAR(cross.t12, 0.5, 1e-6);
+        EXPECT_NEAR(cross.t34, 0.5, 1e-6);
+
+        const double skew = 1e-10 * side;
+        const SegSegIntersectionResult along = CompGeom::computeSegmentSegmentIntersection(
+            pt(x0, y0), pt(x0 + side, y0), pt(x0 + side / 2, y0 + skew),
+            pt(x0 + 1.5 * side, y0 - skew));
+        EXPECT_EQ(along.kind, SegIntersection::COLLINEAR);
+    }
+}
+
 TEST(PtPosWrtSegmentTest, PositionsAndUnroundedParameters)
 {
     struct Case {

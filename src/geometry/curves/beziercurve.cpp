@@ -1,6 +1,9 @@
 #include "geometry/curves/beziercurve.h"
 
+#include "compgeom/compgeom.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,17 +38,25 @@ double BezierCurve::flatteningTol() const
     return FLATTENING_FACTOR * chainLength(getCtrlPoints());
 }
 
-std::vector<PntPtr> BezierCurve::flatten(double tol)
+std::vector<PntPtr> BezierCurve::flatten(double tol, std::vector<double>& params)
 {
     std::vector<PntPtr> pts;
-    genEquivPolyline(*this, pts, tol);
+    params.clear();
+    genEquivPolyline(*this, pts, params, tol);
     pts.push_back(getPntEnd());
+    params.push_back(1.0);
     return pts;
 }
 
 void BezierCurve::computeEquivPolyline()
 {
-    eqPoly = flatten(flatteningTol());
+    eqPoly = flatten(flatteningTol(), eqParams);
+}
+
+double BezierCurve::polylineParam(double fraction)
+{
+    const std::vector<PntPtr>& poly = cachedPolyline();
+    return chainParam(poly, eqParams, fraction * chainLength(poly));
 }
 
 const std::vector<PntPtr>& BezierCurve::cachedPolyline()
@@ -72,7 +83,8 @@ std::vector<PntPtr> BezierCurve::rubberBand(const PntPtr& moving)
             return {};
         }
     }
-    return flatten(tol);
+    std::vector<double> params;
+    return flatten(tol, params);
 }
 
 BezierJointOrder BezierCurve::orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const
@@ -97,31 +109,109 @@ ChainClosestPoint BezierCurve::closestPointSeg(double x, double y)
 ClosestPointResult BezierCurve::newtonFrom(double x, double y, double tStart) const
 {
     const ParamClosestPtResult newton = ParamCurveClosestPt(*this, x, y, tStart);
-    return {newton.status, newton.point, 0.0, newton.t, newton.tangent};
+    return {newton.status, newton.point, Pnt2D::euclidiandistance(*newton.point, Pnt2D(x, y)),
+            newton.t, newton.tangent};
 }
 
-// The seed is the arc-length fraction of the closest point on the polyline;
-// seeds within PARAM_TOL of an end take that end of the polyline as it is.
-// On a failure of Newton refinement the distance is the one on the polyline.
+double BezierCurve::paramOnPolyline(const ChainClosestPoint& onPoly)
+{
+    const std::vector<PntPtr>& poly = cachedPolyline();
+    const double along = Pnt2D::euclidiandistance(*poly[onPoly.seg], *onPoly.point);
+    return chainParam({poly[onPoly.seg], poly[onPoly.seg + 1]},
+                      {eqParams[onPoly.seg], eqParams[onPoly.seg + 1]}, along);
+}
+
+// Newton refinement creeps near the centre of curvature and may run out of
+// iterations there; golden-section search over the chord's neighbourhood then
+// finds the nearest point without derivatives.
+ClosestPointResult BezierCurve::refinedFromSeed(double x, double y, int seg, double tSeed) const
+{
+    const Pnt2D target(x, y);
+    const auto pointAt = [this, &target](double t) -> ClosestPointResult {
+        const PointTangent at = evalPointTangent(t);
+        return {true, at.point, Pnt2D::euclidiandistance(*at.point, target), t, at.tangent};
+    };
+    const ClosestPointResult seed = pointAt(tSeed);
+    ClosestPointResult refined = newtonFrom(x, y, tSeed);
+    if (!refined.status) {
+        const int last = static_cast<int>(eqParams.size()) - 1;
+        refined = pointAt(nearestByGoldenSection(target, eqParams[std::max(seg - 1, 0)],
+                                                 eqParams[std::min(seg + 2, last)]));
+    }
+    return refined.distance < seed.distance ? refined : seed;
+}
+
+double BezierCurve::nearestByGoldenSection(const Pnt2D& target, double lo, double hi) const
+{
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    const auto dist = [this, &target](double t) {
+        return Pnt2D::euclidiandistance(*evalPoint(t), target);
+    };
+    double t1 = hi - ratio * (hi - lo);
+    double t2 = lo + ratio * (hi - lo);
+    double d1 = dist(t1);
+    double d2 = dist(t2);
+    for (int k = 0; k < MAX_NUM_ITERAT; ++k) {
+        if (d1 <= d2) {
+            hi = t2;
+            t2 = t1;
+            d2 = d1;
+            t1 = hi - ratio * (hi - lo);
+            d1 = dist(t1);
+        } else {
+            lo = t1;
+            t1 = t2;
+            d1 = d2;
+            t2 = lo + ratio * (hi - lo);
+            d2 = dist(t2);
+        }
+    }
+    return d1 <= d2 ? t1 : t2;
+}
+
+// The seed is the curve parameter of the closest point on the polyline; seeds
+// within PARAM_TOL of an end take that end of the polyline as it is.
+//
+// Every flattened piece of the curve lies within sqrt(2) times the flattening
+// tolerance of its chord (the chord meets the tolerance square around each of
+// the piece's control points, and the piece lies in their hull). So the
+// curve's nearest point lies near a chord that comes within twice that bound
+// of the polyline's nearest point; from each such chord a seed is refined as
+// well, and the nearest of all answers is kept.
 ClosestPointResult BezierCurve::closestPoint(double x, double y)
 {
     if (!isPossible()) {
         return {};
     }
     const std::vector<PntPtr>& poly = cachedPolyline();
-    const ChainClosestPoint onPoly = closestPointSeg(x, y);
-    const double t = onPoly.s / chainLength(poly);
-    ClosestPointResult result;
-    if (-PARAM_TOL < t && t < PARAM_TOL) {
-        result = polylineStart(poly);
-    } else if (1.0 - PARAM_TOL < t && t < 1.0 + PARAM_TOL) {
-        result = polylineEnd(poly);
+    const Pnt2D target(x, y);
+    const ChainClosestPoint nearest = closestPointSeg(x, y);
+    const double t = paramOnPolyline(nearest);
+    ClosestPointResult best;
+    if (t < PARAM_TOL) {
+        best = polylineStart(poly);
+        best.distance = Pnt2D::euclidiandistance(*best.point, target);
+    } else if (t > 1.0 - PARAM_TOL) {
+        best = polylineEnd(poly);
+        best.distance = Pnt2D::euclidiandistance(*best.point, target);
     } else {
-        result = newtonFrom(x, y, t);
+        best = refinedFromSeed(x, y, nearest.seg, t);
     }
-    result.distance =
-        result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : onPoly.distance;
-    return result;
+
+    const double reach = nearest.distance + 2.0 * std::sqrt(2.0) * flatteningTol();
+    for (int i = 0; i + 1 < static_cast<int>(poly.size()); ++i) {
+        const ClosestPointSegmentResult onChord =
+            CompGeom::getClosestPointSegment(poly[i], poly[i + 1], target);
+        if (i == nearest.seg || onChord.distance > reach) {
+            continue;
+        }
+        const ClosestPointResult other =
+            refinedFromSeed(x, y, i, paramOnPolyline({onChord.point, onChord.distance, i, 0.0}));
+        if (other.distance < best.distance) {
+            best = other;
+        }
+    }
+    return best;
 }
 
 // Start parameters within PARAM_TOL of an end take that end of the polyline,
@@ -161,7 +251,18 @@ double BezierCurve::length()
     return chainLength(cachedPolyline());
 }
 
+// The restored vertices take their curve parameters from their nearest points
+// on a fresh flattening, whose vertices know theirs.
 void BezierCurve::restoreEquivPolyline(std::vector<PntPtr> pts)
 {
+    std::vector<double> freshParams;
+    const std::vector<PntPtr> fresh = flatten(flatteningTol(), freshParams);
+    eqParams.clear();
+    for (const PntPtr& p : pts) {
+        const ChainClosestPoint near = Curve::closestPointSeg(fresh, p->x, p->y);
+        const double along = Pnt2D::euclidiandistance(*fresh[near.seg], *near.point);
+        eqParams.push_back(chainParam({fresh[near.seg], fresh[near.seg + 1]},
+                                      {freshParams[near.seg], freshParams[near.seg + 1]}, along));
+    }
     eqPoly = std::move(pts);
 }

@@ -13,8 +13,9 @@ struct BezierJointOrder {
 // What the quadratic and the cubic Bezier curve share. A curve is given by its
 // control points in geometric order (getCtrlPoints), from the start point to
 // the end point. Its equivalent polyline is found by recursive halving and
-// cached in eqPoly; the length and the bounding box are those of the polyline,
-// and closest points are seeded on it and refined by Newton iteration.
+// cached in eqPoly, with the curve parameter of each vertex in eqParams; the
+// length and the bounding box are those of the polyline, and closest points
+// are seeded on it and refined by Newton iteration.
 class BezierCurve : public Curve {
   public:
     // The flattening tolerance is this fraction of the control polygon's length.
@@ -27,9 +28,10 @@ class BezierCurve : public Curve {
     BoundBox getBoundBox() override;
     double length() override;
 
-    // Recomputes eqPoly from the current control points.
+    // Recomputes eqPoly and eqParams from the current control points.
     void computeEquivPolyline() override;
     void restoreEquivPolyline(std::vector<PntPtr> pts) override;
+    double polylineParam(double fraction) override;
     ChainClosestPoint closestPointSeg(double x, double y);
 
   protected:
@@ -49,15 +51,23 @@ class BezierCurve : public Curve {
     BezierJointOrder orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const;
 
     std::vector<PntPtr> eqPoly;
+    std::vector<double> eqParams;
 
   private:
     double flatteningTol() const;
     // The start point of every straight piece (a new copy each), then the own
-    // end point.
-    std::vector<PntPtr> flatten(double tol);
+    // end point; params receives their curve parameters.
+    std::vector<PntPtr> flatten(double tol, std::vector<double>& params);
     const std::vector<PntPtr>& cachedPolyline();
-    // ParamCurveClosestPt from tStart, with the distance left at 0.
+    // ParamCurveClosestPt from tStart, with the distance to (x, y).
     ClosestPointResult newtonFrom(double x, double y, double tStart) const;
+    // The curve's point at tSeed, a parameter on chord seg of the polyline,
+    // or the point that refinement from it finds when that is nearer to (x, y).
+    ClosestPointResult refinedFromSeed(double x, double y, int seg, double tSeed) const;
+    // The parameter in [lo, hi] of the curve's point nearest to target.
+    double nearestByGoldenSection(const Pnt2D& target, double lo, double hi) const;
+    // The curve parameter of the closest point found on the polyline.
+    double paramOnPolyline(const ChainClosestPoint& onPoly);
 };
 
 #endif

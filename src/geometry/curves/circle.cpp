@@ -39,6 +39,15 @@ void Circle::computeEquivPolyline()
     eqPoly = fullTurnPolyline(*center, r, angleAround(*center, *circ1), circ1);
 }
 
+void Circle::adaptToMovedEnds()
+{
+    if (nPts == 2) {
+        radius = Pnt2D::euclidiandistance(*circ1, *center);
+        ang1 = angleAround(*center, *circ1);
+    }
+    computeEquivPolyline();
+}
+
 void Circle::addCtrlPoint(double x, double y)
 {
     if (nPts == 0) {

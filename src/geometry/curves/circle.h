@@ -19,6 +19,8 @@ class Circle : public Curve {
 
     void computeEquivPolyline() override;
     void restoreEquivPolyline(std::vector<PntPtr> pts) override;
+    // The radius and the start angle follow the moved start point.
+    void adaptToMovedEnds() override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;

@@ -101,6 +101,38 @@ void CircleArc::computeEquivPolyline()
     eqPoly = genArcPolyline(*center, radius, ang1, sweep(), circ1, circ2);
 }
 
+void CircleArc::adaptToMovedEnds()
+{
+    if (nPts == 3) {
+        const Pnt2D chord = *circ2 - *circ1;
+        if (Pnt2D::sizesquare(chord) > 0.0) {
+            const Pnt2D mid = (*circ1 + *circ2) * 0.5;
+            const Pnt2D normal = Pnt2D::normalize(Pnt2D(-chord.y, chord.x));
+            center = std::make_shared<Pnt2D>(mid + normal * Pnt2D::dotprod(*center - mid, normal));
+        }
+        radius = Pnt2D::euclidiandistance(*circ1, *center);
+        ang1 = angleAround(*center, *circ1);
+        ang2 = angleAround(*center, *circ2);
+    }
+    computeEquivPolyline();
+}
+
+// The polyline's vertices step by deltaAng from the start; the last chord
+// is the longer remainder.
+double CircleArc::polylineParam(double fraction)
+{
+    const std::vector<PntPtr> poly = getEquivPolyline();
+    if (poly.size() < 2) {
+        return fraction;
+    }
+    std::vector<double> params;
+    for (size_t k = 0; k + 1 < poly.size(); ++k) {
+        params.push_back(static_cast<double>(k) * deltaAng / sweep());
+    }
+    params.push_back(1.0);
+    return chainParam(poly, params, fraction * chainLength(poly));
+}
+
 double CircleArc::sweep() const
 {
     return ccwSweep(ang1, ang2);

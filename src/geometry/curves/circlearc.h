@@ -31,6 +31,10 @@ class CircleArc : public Curve {
 
     void computeEquivPolyline() override;
     void restoreEquivPolyline(std::vector<PntPtr> pts) override;
+    // The centre moves onto the perpendicular bisector of the chord, to the
+    // point nearest its old place; radius and angles follow from it.
+    void adaptToMovedEnds() override;
+    double polylineParam(double fraction) override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;

@@ -143,25 +143,49 @@ InvertResult Curve::invert2x2(const Matrix2x2& mtx)
             Matrix2x2{{{mtx[1][1] / det, -mtx[0][1] / det}, {-mtx[1][0] / det, mtx[0][0] / det}}}};
 }
 
-std::vector<PntPtr>& Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol)
+void Curve::adaptToMovedEnds()
 {
-    return genEquivPolyline(crv, pts, tol, MAX_FLATTENING_DEPTH);
+    computeEquivPolyline();
 }
 
-// The halving stops after `depth` more levels: where rounding keeps a piece
-// from ever looking straight (a tiny curve far from the origin) it would
-// otherwise never end.
-std::vector<PntPtr>& Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol,
-                                             int depth)
+double Curve::polylineParam(double fraction)
+{
+    return fraction;
+}
+
+namespace {
+
+// Flattens crv, the piece of the curve being flattened that spans the
+// parameters [t0, t1] of that curve. The halving stops after `depth` more
+// levels: where rounding keeps a piece from ever looking straight (a tiny
+// curve far from the origin) it would otherwise never end.
+void flattenPiece(Curve& crv, double t0, double t1, std::vector<PntPtr>& pts,
+                  std::vector<double>& params, double tol, int depth)
 {
     if (depth == 0 || crv.isStraight(tol)) {
         pts.push_back(std::make_shared<Pnt2D>(*crv.getPntInit()));
-        return pts;
+        params.push_back(t0);
+        return;
     }
+    const double tMid = 0.5 * (t0 + t1);
     SplitResult halves = crv.splitRaw(0.5);
-    genEquivPolyline(*halves.left, pts, tol, depth - 1);
-    genEquivPolyline(*halves.right, pts, tol, depth - 1);
+    flattenPiece(*halves.left, t0, tMid, pts, params, tol, depth - 1);
+    flattenPiece(*halves.right, tMid, t1, pts, params, tol, depth - 1);
+}
+
+} // namespace
+
+std::vector<PntPtr>& Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol)
+{
+    std::vector<double> params;
+    genEquivPolyline(crv, pts, params, tol);
     return pts;
+}
+
+void Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, std::vector<double>& params,
+                             double tol)
+{
+    flattenPiece(crv, 0.0, 1.0, pts, params, tol, MAX_FLATTENING_DEPTH);
 }
 
 namespace {
@@ -240,33 +264,149 @@ ParamClosestPtResult Curve::ParamCurveClosestPt(const Curve& crv, double x, doub
     return {true, converged.point, tNew, converged.tangent};
 }
 
-CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
-                                                        double tStartB)
+namespace {
+
+struct ParamPair {
+    double tA;
+    double tB;
+};
+
+double gapSquare(const Curve& crvA, const Curve& crvB, const ParamPair& t)
 {
-    double tA = tStartA;
-    double tB = tStartB;
-    PntPtr pA = crvA.evalPoint(tA);
-    PntPtr pB = crvB.evalPoint(tB);
-    int k = 0;
-    while (!coordsAgree(*pA, *pB)) {
-        const Pnt2D mid = (*pA + *pB) * 0.5;
-        const ClosestPointResult onA = crvA.closestPointParam(mid.x, mid.y, tA);
-        tA = onA.t;
-        if (!onA.status) {
-            return {false, pA, tA, tB};
+    return Pnt2D::sizesquare(*crvA.evalPoint(t.tA) - *crvB.evalPoint(t.tB));
+}
+
+// dP/dt by a central difference of step PARAM_TOL, one-sided at the ends of
+// [0, 1]. The kinds' tangents differ from it in scale (a circle's is taken
+// per radian), which Newton iteration on two parameters cannot ignore.
+Pnt2D derivative(const Curve& crv, double t)
+{
+    const double lo = std::max(0.0, t - Curve::PARAM_TOL);
+    const double hi = std::min(1.0, t + Curve::PARAM_TOL);
+    return (*crv.evalPoint(hi) - *crv.evalPoint(lo)) * (1.0 / (hi - lo));
+}
+
+// Newton iteration on A(tA) = B(tB) from t, with the step shortened until
+// the gap shrinks and the parameters kept in their ranges. It stops when the gap
+// vanishes, the Jacobian is singular, no shortened step shrinks the gap or
+// the step falls below PARAM_TOL.
+ParamPair newtonIntersection(const Curve& crvA, const Curve& crvB, ParamPair t,
+                             const ParamRange& rangeA, const ParamRange& rangeB)
+{
+    constexpr int MAX_STEP_HALVINGS = 30;
+    double gap = gapSquare(crvA, crvB, t);
+    for (int k = 0; k < Curve::MAX_NUM_ITERAT && gap > 0.0; ++k) {
+        const Pnt2D a = derivative(crvA, t.tA);
+        const Pnt2D b = derivative(crvB, t.tB);
+        const InvertResult inv = Curve::invert2x2({{{a.x, -b.x}, {a.y, -b.y}}});
+        if (!inv.status) {
+            break;
         }
-        const ClosestPointResult onB = crvB.closestPointParam(mid.x, mid.y, tB);
-        tB = onB.t;
-        if (!onB.status) {
-            return {false, pA, tA, tB};
+        const Pnt2D f = *crvA.evalPoint(t.tA) - *crvB.evalPoint(t.tB);
+        const double dA = inv.inverse[0][0] * f.x + inv.inverse[0][1] * f.y;
+        const double dB = inv.inverse[1][0] * f.x + inv.inverse[1][1] * f.y;
+        double factor = 1.0;
+        bool shrunk = false;
+        ParamPair next = t;
+        for (int h = 0; h <= MAX_STEP_HALVINGS && !shrunk; ++h, factor *= 0.5) {
+            next = {std::clamp(t.tA - factor * dA, rangeA.lo, rangeA.hi),
+                    std::clamp(t.tB - factor * dB, rangeB.lo, rangeB.hi)};
+            const double nextGap = gapSquare(crvA, crvB, next);
+            if (nextGap < gap) {
+                gap = nextGap;
+                shrunk = true;
+            }
         }
-        pA = onA.point;
-        pB = onB.point;
-        if (++k > MAX_NUM_ITERAT) {
+        if (!shrunk) {
+            break;
+        }
+        const bool settled = std::abs(next.tA - t.tA) <= Curve::PARAM_TOL &&
+                             std::abs(next.tB - t.tB) <= Curve::PARAM_TOL;
+        t = next;
+        if (settled) {
             break;
         }
     }
-    return {true, pA, tA, tB};
+    return t;
+}
+
+// The alternating projection: both curves' points closest to the midpoint of
+// the current points, until they agree within COORD_TOL. Slow at shallow
+// angles, but it finds its way from rough estimates; false when a projection
+// fails.
+std::optional<ParamPair> alternatingProjection(Curve& crvA, Curve& crvB, ParamPair t)
+{
+    PntPtr pA = crvA.evalPoint(t.tA);
+    PntPtr pB = crvB.evalPoint(t.tB);
+    for (int k = 0; k < Curve::MAX_NUM_ITERAT && !coordsAgree(*pA, *pB); ++k) {
+        const Pnt2D mid = (*pA + *pB) * 0.5;
+        const ClosestPointResult onA = crvA.closestPointParam(mid.x, mid.y, t.tA);
+        const ClosestPointResult onB = crvB.closestPointParam(mid.x, mid.y, t.tB);
+        if (!onA.status || !onB.status) {
+            return std::nullopt;
+        }
+        t = {onA.t, onB.t};
+        pA = onA.point;
+        pB = onB.point;
+    }
+    return t;
+}
+
+} // namespace
+
+// Newton iteration from the start parameters, even when the start points
+// agree within COORD_TOL already; when it ends short of a common point,
+// the alternating projection brings the estimates closer and Newton iteration
+// finishes from there.
+CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
+                                                        double tStartB)
+{
+    return paramCurvesIntersection(crvA, crvB, tStartA, tStartB, ParamRange{}, ParamRange{});
+}
+
+CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
+                                                        double tStartB, ParamRange rangeA,
+                                                        ParamRange rangeB)
+{
+    const auto result = [&crvA, &crvB](const ParamPair& t) -> CurvesIntersectionResult {
+        const PntPtr pA = crvA.evalPoint(t.tA);
+        return {coordsAgree(*pA, *crvB.evalPoint(t.tB)), pA, t.tA, t.tB};
+    };
+    const auto inRanges = [&rangeA, &rangeB](const ParamPair& t) {
+        return ParamPair{std::clamp(t.tA, rangeA.lo, rangeA.hi),
+                         std::clamp(t.tB, rangeB.lo, rangeB.hi)};
+    };
+    const ParamPair start{tStartA, tStartB};
+    const CurvesIntersectionResult direct =
+        result(newtonIntersection(crvA, crvB, inRanges(start), rangeA, rangeB));
+    if (direct.status) {
+        return direct;
+    }
+    const std::optional<ParamPair> closer = alternatingProjection(crvA, crvB, start);
+    if (!closer) {
+        return direct;
+    }
+    return result(newtonIntersection(crvA, crvB, inRanges(*closer), rangeA, rangeB));
+}
+
+std::optional<double> Curve::turningParam(const Curve& crv, double t0, double t1)
+{
+    // Halving [t0, t1] this often narrows it to the resolution of a double.
+    constexpr int MAX_BISECTIONS = 64;
+    const Pnt2D dir = crv.evalPointTangent(t0).tangent;
+    const auto along = [&crv, &dir](double t) {
+        return Pnt2D::dotprod(crv.evalPointTangent(t).tangent, dir);
+    };
+    if (!(along(t0) > 0.0 && along(t1) < 0.0)) {
+        return std::nullopt;
+    }
+    double forward = t0;
+    double backward = t1;
+    for (int k = 0; k < MAX_BISECTIONS; ++k) {
+        const double mid = 0.5 * (forward + backward);
+        (along(mid) > 0.0 ? forward : backward) = mid;
+    }
+    return 0.5 * (forward + backward);
 }
 
 ChainClosestPoint Curve::closestPointSeg(const std::vector<PntPtr>& chain, double x, double y)
@@ -289,6 +429,20 @@ ChainClosestPoint Curve::closestPointSeg(const std::vector<PntPtr>& chain, doubl
         best.point = std::make_shared<Pnt2D>(*best.point);
     }
     return best;
+}
+
+double Curve::chainParam(const std::vector<PntPtr>& chain, const std::vector<double>& params,
+                         double s)
+{
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+        const double chord = Pnt2D::euclidiandistance(*chain[i], *chain[i + 1]);
+        if (s <= chord || i + 2 == chain.size()) {
+            const double along = chord > 0.0 ? std::clamp(s / chord, 0.0, 1.0) : 0.0;
+            return params[i] + along * (params[i + 1] - params[i]);
+        }
+        s -= chord;
+    }
+    return params.front();
 }
 
 double Curve::chainLength(const std::vector<PntPtr>& chain)

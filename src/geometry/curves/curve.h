@@ -69,6 +69,12 @@ struct ParamClosestPtResult {
     Pnt2D tangent;
 };
 
+// A closed range of curve parameters.
+struct ParamRange {
+    double lo = 0.0;
+    double hi = 1.0;
+};
+
 struct CurvesIntersectionResult {
     bool status = false;
     PntPtr point;
@@ -155,6 +161,17 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // saved (after in-place moves it may differ from a fresh computation); the
     // kinds without a cache have nothing to take.
     virtual void restoreEquivPolyline(std::vector<PntPtr> pts);
+    // Makes the curve consistent again after its own end points were moved in
+    // place (onto a cut or onto another curve): the kinds whose shape depends
+    // on more than their control points refit it, and the cached polyline is
+    // recomputed.
+    virtual void adaptToMovedEnds();
+
+    // The curve parameter of the place at this fraction of the length of the
+    // equivalent polyline. Every polyline vertex is the point of the curve at
+    // a known parameter; between two vertices the parameter is interpolated
+    // along the chord. For Line and Polyline it is the fraction itself.
+    virtual double polylineParam(double fraction);
 
     // Static numerics shared by the kinds.
 
@@ -167,6 +184,10 @@ class Curve : public std::enable_shared_from_this<Curve> {
     static std::vector<PntPtr>& genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol);
     // At most this many halvings: 65,536 pieces.
     static constexpr int MAX_FLATTENING_DEPTH = 16;
+    // The same flattening, also appending to params the parameter on crv of
+    // every point it appends.
+    static void genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, std::vector<double>& params,
+                                 double tol);
 
     // Newton refinement of the parameter of crv's point closest to (x, y). Fails,
     // with the last evaluated point, parameter and tangent, on a zero tangent,
@@ -176,13 +197,30 @@ class Curve : public std::enable_shared_from_this<Curve> {
                                                     double tStart);
 
     // Refinement of an intersection of two curves (or of one curve with itself)
-    // from approximate parameters; the point returned lies on crvA.
+    // from approximate parameters; the point returned lies on crvA. Succeeds
+    // only when the points of both curves agree within COORD_TOL.
     static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
                                                             double tStartA, double tStartB);
+    // The same refinement with the parameters kept in the given ranges, so
+    // that estimates of neighbouring crossings cannot slide onto one.
+    static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
+                                                            double tStartA, double tStartB,
+                                                            ParamRange rangeA, ParamRange rangeB);
+
+    // The parameter in (t0, t1) at which crv turns back along itself: its
+    // tangent at t1 opposes the one at t0, and bisection finds where the
+    // tangent's component along the one at t0 changes sign. Nothing when the
+    // tangents at t0 and t1 do not oppose each other.
+    static std::optional<double> turningParam(const Curve& crv, double t0, double t1);
 
     // Closest point to (x, y) on the chain of points Q0 ... Qm (m >= 1); on a
     // tie the earlier chord wins.
     static ChainClosestPoint closestPointSeg(const std::vector<PntPtr>& chain, double x, double y);
+
+    // The parameter at the arc length s along a chain of points whose vertex k
+    // lies at the parameter params[k], interpolated along the chord that holds it.
+    static double chainParam(const std::vector<PntPtr>& chain, const std::vector<double>& params,
+                             double s);
 
     // Sum of the chord lengths of a chain of points (0 for fewer than two).
     static double chainLength(const std::vector<PntPtr>& chain);
@@ -200,9 +238,6 @@ class Curve : public std::enable_shared_from_this<Curve> {
     static double ccwSweep(double a1, double a2);
 
   protected:
-    static std::vector<PntPtr>& genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, double tol,
-                                                 int depth);
-
     explicit Curve(CurveType type) : type(type) {}
 
     // The number of points handed to a constructor: those before the first null.

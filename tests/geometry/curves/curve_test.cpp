@@ -122,6 +122,7 @@ TEST(CurveTest, ParamCurveClosestPtGivesUpWhenNoStepStaysInRange)
     expectNear(*r.point, Pnt2D(0.5, 0));
 }
 
+// Start points that agree within COORD_TOL already are refined all the same.
 TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
 {
     const CurvePtr a = line(0, 0, 2, 2);
@@ -129,24 +130,22 @@ TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
     const CurvesIntersectionResult r =
         Curve::paramCurvesIntersection(*a, *b, 0.5 + 1e-6, 0.5 - 1e-6);
     EXPECT_TRUE(r.status);
-    EXPECT_EQ(r.tA, 0.5 + 1e-6);
-    EXPECT_EQ(r.tB, 0.5 - 1e-6);
-    expectNear(*r.point, Pnt2D(1 + 2e-6, 1 + 2e-6));
+    EXPECT_NEAR(r.tA, 0.5, 1e-12);
+    EXPECT_NEAR(r.tB, 0.5, 1e-12);
+    expectNear(*r.point, Pnt2D(1, 1));
 }
 
-// The gap halves until both points lie within COORD_TOL of their midpoint;
-// from then on the direct scheme's short-cut returns them unchanged and the
-// refinement runs to the iteration cap, still reporting success.
-TEST(CurveTest, ParamCurvesIntersectionRunsToIterationCap)
+// Newton iteration on both parameters lands on the crossing itself, where
+// halving the gap alone would stall just above COORD_TOL.
+TEST(CurveTest, ParamCurvesIntersectionFinishesOnTheCrossing)
 {
     const CurvePtr a = line(0, 0, 2, 2);
     const CurvePtr b = line(0, 2, 2, 0);
     const CurvesIntersectionResult r = Curve::paramCurvesIntersection(*a, *b, 0.4, 0.6);
-    const double shift = 0.4 / 65536.0;
     EXPECT_TRUE(r.status);
-    expectNear(*r.point, Pnt2D(1 - shift, 1 - shift));
-    EXPECT_NEAR(r.tA, 0.5 - shift / 2, 1e-12);
-    EXPECT_NEAR(r.tB, 0.5 + shift / 2, 1e-12);
+    expectNear(*r.point, Pnt2D(1, 1));
+    EXPECT_NEAR(r.tA, 0.5, 1e-12);
+    EXPECT_NEAR(r.tB, 0.5, 1e-12);
 }
 
 } // namespace

@@ -243,12 +243,13 @@ TEST(QuadBezierTest, ClosestPoints)
     EXPECT_EQ(beyondEnd.point, crv->getPntEnd());
     EXPECT_EQ(beyondEnd.t, 1.0);
 
-    // At the centre of curvature of the apex Newton creeps too slowly: the
-    // failure carries the distance found on the polyline.
+    // At the centre of curvature of the apex Newton creeps too slowly and
+    // fails; the search without derivatives finds the apex all the same.
     const ClosestPointResult atCentre = crv->closestPoint(1, 0.5);
-    EXPECT_FALSE(atCentre.status);
-    EXPECT_EQ(atCentre.distance, crv->closestPointSeg(1, 0.5).distance);
-    EXPECT_NEAR(atCentre.distance, 0.5, 1e-3);
+    EXPECT_TRUE(atCentre.status);
+    EXPECT_NEAR(atCentre.distance, 0.5, Curve::COORD_TOL);
+    EXPECT_DOUBLE_EQ(Pnt2D::euclidiandistance(*atCentre.point, Pnt2D(1, 0.5)), atCentre.distance);
+    EXPECT_DOUBLE_EQ(atCentre.point->y, 4 * atCentre.t * (1 - atCentre.t));
 
     // Just below it the apex is farthest: Newton settles on the left one of
     // the two nearest points, on the side of the chord picked first.
