@@ -13,6 +13,7 @@
 #include <string>
 
 class AppModel;
+class DisplayFlag;
 class AppView;
 class CurveCollector;
 class CurveReshape;
@@ -74,17 +75,19 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void recordStep(const std::string& name);
     // The step of a drawn curve, named after the curve's tool ("Draw Line").
     void recordCurveStep(CurveType curveType);
+    // The tool-bar action that draws curves of the type; none for NONE.
+    QAction* curveAction(CurveType curveType) const;
     const UndoHistory& getHistory() const { return *history; }
 
   public slots:
     void on_actionSelect();
     void on_actionDelete();
-    void on_actionLine();
-    void on_actionPolyLine();
-    void on_actionQuadBezier();
-    void on_actionCubicBezier();
-    void on_actionCircle();
-    void on_actionCircleArc();
+    void on_actionLine() { startCurveCommand(CurveType::LINE); }
+    void on_actionPolyLine() { startCurveCommand(CurveType::POLYLINE); }
+    void on_actionQuadBezier() { startCurveCommand(CurveType::QUADBEZIER); }
+    void on_actionCubicBezier() { startCurveCommand(CurveType::CUBICBEZIER); }
+    void on_actionCircle() { startCurveCommand(CurveType::CIRCLE); }
+    void on_actionCircleArc() { startCurveCommand(CurveType::CIRCLEARC); }
     void intersectSegments();
     void joinSegments();
     void createRegion();
@@ -122,8 +125,12 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
   private:
     void embedCanvas();
     void connectActions();
-    void startCurveCommand(CurveType curveType, QAction* curveAction);
+    void startCurveCommand(CurveType curveType);
     void checkOnlyModeAction(QAction* checkedAction);
+    // Closes the parameter window when it is shown; true when it was.
+    static bool closeIfShown(const DisplayFlag& settings, QMainWindow& window);
+    static void showParameterWindow(QMainWindow& window, DisplayFlag& settings, QAction* action);
+    static void markParameterWindowClosed(DisplayFlag& settings, QAction* action);
 
     // Asks "Save changes to the model?" when there are unsaved changes; false
     // when the user cancels or the save fails.
