@@ -47,6 +47,29 @@ void drawPrimitive(GLenum mode, const std::vector<PntPtr>& points)
     glEnd();
 }
 
+// Calls a kept display list, built anew first when it is stale. A list that
+// draws nothing (id 0) stays stale, so the next repaint tries again.
+template <class MakeList> void callKeptList(unsigned int& list, bool& updated, MakeList makeList)
+{
+    if (!updated) {
+        if (list > 0)
+            glDeleteLists(list, 1);
+        list = makeList();
+    }
+    if (list > 0) {
+        glCallList(list);
+        updated = true;
+    }
+}
+
+void deleteKeptList(unsigned int& list, bool& updated)
+{
+    if (list > 0)
+        glDeleteLists(list, 1);
+    list = 0;
+    updated = false;
+}
+
 } // namespace
 
 GLCanvas::GLCanvas(AppController* controller, AppView* view, CurveCollector* collector,
@@ -68,21 +91,24 @@ GLCanvas::~GLCanvas()
 
 void GLCanvas::resetViewDisplay()
 {
-    if (!view)
-        return;
-    updatedDsp = false;
-    modelPictureStale = true;
-    update();
+    if (view)
+        markStale(updatedDsp);
 }
 
 void GLCanvas::resetGridDisplay()
 {
     if (!grid)
         return;
-    updatedGridDsp = false;
+    markStale(updatedGridDsp);
+    emit statusChanged();
+}
+
+// The kept picture holds the display lists, so it is painted anew with them.
+void GLCanvas::markStale(bool& updatedList)
+{
+    updatedList = false;
     modelPictureStale = true;
     update();
-    emit statusChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -154,29 +180,10 @@ void GLCanvas::paintModelPicture()
 
 void GLCanvas::callDisplayLists()
 {
-    if (view && !view->isEmpty()) {
-        if (!updatedDsp) {
-            if (viewDsp > 0)
-                glDeleteLists(viewDsp, 1);
-            viewDsp = makeDisplayView();
-        }
-        if (viewDsp > 0) {
-            glCallList(viewDsp);
-            updatedDsp = true;
-        }
-    }
-
-    if (grid && grid->getDisplayInfo()) {
-        if (!updatedGridDsp) {
-            if (gridDsp > 0)
-                glDeleteLists(gridDsp, 1);
-            gridDsp = makeDisplayGrid();
-        }
-        if (gridDsp > 0) {
-            glCallList(gridDsp);
-            updatedGridDsp = true;
-        }
-    }
+    if (view && !view->isEmpty())
+        callKeptList(viewDsp, updatedDsp, [this] { return makeDisplayView(); });
+    if (grid && grid->getDisplayInfo())
+        callKeptList(gridDsp, updatedGridDsp, [this] { return makeDisplayGrid(); });
 }
 
 // The projection is loaded at every repaint from the world window, so that it
@@ -203,14 +210,8 @@ void GLCanvas::releaseDisplayLists()
     if (!context() || (viewDsp == 0 && gridDsp == 0 && !modelPicture))
         return;
     makeCurrent();
-    if (viewDsp > 0)
-        glDeleteLists(viewDsp, 1);
-    if (gridDsp > 0)
-        glDeleteLists(gridDsp, 1);
-    viewDsp = 0;
-    gridDsp = 0;
-    updatedDsp = false;
-    updatedGridDsp = false;
+    deleteKeptList(viewDsp, updatedDsp);
+    deleteKeptList(gridDsp, updatedGridDsp);
     modelPicture.reset();
     modelPictureStale = true;
     doneCurrent();
