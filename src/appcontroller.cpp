@@ -14,7 +14,6 @@
 #include "mesh/meshsegmentdialog.h"
 #include "meshexport.h"
 #include "modelfile.h"
-#include "undohistory.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -425,19 +424,29 @@ void AppController::replaceModel(ModelFile::Content content, const std::string& 
 
 void AppController::markSaved()
 {
-    savedText = ModelFile::toText(*model, *grid);
+    savedSnapshot = modelSnapshot();
+    savedGrid = ModelFile::gridSettingsOf(*grid);
     refreshTitle();
 }
 
 bool AppController::hasUnsavedChanges() const
 {
-    return ModelFile::toText(*model, *grid) != savedText;
+    const bool gridChanged = !(ModelFile::gridSettingsOf(*grid) == savedGrid);
+    return gridChanged || modelSnapshot() != savedSnapshot;
+}
+
+const UndoHistory::Snapshot& AppController::modelSnapshot() const
+{
+    if (!snapshot)
+        snapshot = UndoHistory::snapshotOf(*model);
+    return *snapshot;
 }
 
 // Model commands come in bursts (a reshape drag moves the curve on every
 // pointer move): the title is brought up to date once the burst is over.
 void AppController::modelChanged()
 {
+    snapshot.reset();
     if (titleRefreshQueued)
         return;
     titleRefreshQueued = true;
@@ -473,7 +482,7 @@ void AppController::showStatus()
 
 void AppController::recordStep(const std::string& name)
 {
-    if (history->record(name, *model))
+    if (history->record(name, modelSnapshot()))
         refreshEditMenu();
 }
 

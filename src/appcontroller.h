@@ -4,12 +4,14 @@
 #include "geometry/curves/curve.h"
 #include "gui/myapp.h"
 #include "modelfile.h"
+#include "undohistory.h"
 #include "usermessenger.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class AppModel;
@@ -25,22 +27,23 @@ class MeshPatchDialog;
 class MeshSegment;
 class MeshSegmentDialog;
 class QCloseEvent;
-class UndoHistory;
 
 // The main window and the controller: owns every long-lived object of the
 // program for the whole run, wires each tool-bar action to its handler and
 // shows the model's refusals in a modal warning box. Its File menu saves and
 // opens the model and exports its meshes.
 //
-// Unsaved changes: the model and grid are unsaved while their model-file text
-// differs from the text last saved or opened (or that of the empty model after
-// New). The text is compared again after each model command, so a model
-// brought back to its saved state in any way, undo included, counts as saved
-// again.
+// Unsaved changes: the model and grid are unsaved while they differ from the
+// model and grid last saved or opened (or the empty model after New). They are
+// compared again after each model command, so a model brought back to its
+// saved state in any way, undo included, counts as saved again.
 //
 // Undo and redo: every command that changes the model records one step of the
 // undo history when it is over (a reshape drag when the button is released);
 // the Edit menu undoes and redoes them.
+//
+// Both compare the model by its undo snapshot, which is taken at most once
+// between two changes of the model and serves both.
 class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger {
     Q_OBJECT
 
@@ -141,6 +144,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void refreshEditMenu();
     void markSaved();
     void refreshTitle();
+    const UndoHistory::Snapshot& modelSnapshot() const;
 
     std::unique_ptr<MeshSegment> meshSegment;
     std::unique_ptr<MeshSegmentDialog> meshSegmentDialog;
@@ -156,7 +160,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     std::unique_ptr<UndoHistory> history;
 
     QString modelPath;
-    std::string savedText;
+    // The model's snapshot since its last change; none until it is needed.
+    mutable std::optional<UndoHistory::Snapshot> snapshot;
+    UndoHistory::Snapshot savedSnapshot;
+    ModelFile::GridSettings savedGrid;
     bool titleRefreshQueued = false;
 };
 
