@@ -15,10 +15,10 @@
 #include <string>
 
 class AppModel;
-class DisplayFlag;
 class AppView;
 class CurveCollector;
 class CurveReshape;
+class DisplayFlag;
 class GLCanvas;
 class Grid;
 class GridDialog;

@@ -237,10 +237,8 @@ unsigned int GLCanvas::makeDisplayView()
 void GLCanvas::drawPatches()
 {
     for (const auto& patch : view->getPatches()) {
-        if (view->isPatchSelected(patch))
-            setColor(view->getColorPatchSelection());
-        else
-            setColor(view->getColorPatch());
+        setColor(view->isPatchSelected(patch) ? view->getColorPatchSelection()
+                                              : view->getColorPatch());
         const auto& points = view->getPatchPts(patch);
         if (points.size() == 3) {
             drawPrimitive(GL_TRIANGLES, points);
@@ -271,10 +269,8 @@ void GLCanvas::drawPatchMeshes()
 void GLCanvas::drawSegments()
 {
     for (const auto& segment : view->getSegments()) {
-        if (view->isSegmentSelected(segment))
-            setColor(view->getColorSegmentSelection());
-        else
-            setColor(view->getColorSegment());
+        setColor(view->isSegmentSelected(segment) ? view->getColorSegmentSelection()
+                                                  : view->getColorSegment());
         glLineWidth(LINE_WIDTH);
         drawPrimitive(GL_LINE_STRIP, view->getSegmentPts(segment));
         glPointSize(SDV_POINT_SIZE);
@@ -287,10 +283,8 @@ void GLCanvas::drawPoints()
 {
     glPointSize(POINT_SIZE);
     for (const auto& point : view->getPoints()) {
-        if (view->isPointSelected(point))
-            setColor(view->getColorPointSelection());
-        else
-            setColor(view->getColorPoint());
+        setColor(view->isPointSelected(point) ? view->getColorPointSelection()
+                                              : view->getColorPoint());
         glBegin(GL_POINTS);
         vertex(view->getPointLoc(point));
         glEnd();
