@@ -20,8 +20,7 @@ class PatchMeshingWindowTest : public MeshWindowFixture {
         for (const SegmentPtr& side : patch->getSegments())
             side->setSelected(true);
         MeshSegmentDialog* dialog = openSegmentWindow();
-        typeInto(dialog->lineEditNumSubdiv, QByteArray::number(n).constData());
-        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+        applySubdivision(dialog, QByteArray::number(n).constData(), "1.00");
         QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
     }
 };

@@ -5,16 +5,7 @@
 
 namespace {
 
-class SegmentSubdivWindowTest : public MeshWindowFixture {
-  protected:
-    // Types the two fields and presses Apply.
-    void apply(MeshSegmentDialog* dialog, const char* count, const char* ratio) const
-    {
-        typeInto(dialog->lineEditNumSubdiv, count);
-        typeInto(dialog->lineEditRatio, ratio);
-        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
-    }
-};
+using SegmentSubdivWindowTest = MeshWindowFixture;
 
 TEST_F(SegmentSubdivWindowTest, FormHasItsFixedGeometryFontsTextsAndMasks)
 {
@@ -52,7 +43,7 @@ TEST_F(SegmentSubdivWindowTest, ApplySubdividesTheSelectedSegmentsAndShowsTheirP
     const SegmentPtr other = addLine(1, 6, 9, 6);
     selected->setSelected(true);
 
-    apply(openSegmentWindow(), "4", "1.00");
+    applySubdivision(openSegmentWindow(), "4", "1.00");
 
     EXPECT_FALSE(selected->isSelected());
     EXPECT_EQ(selected->getNumberSdv(), 4);
@@ -67,7 +58,7 @@ TEST_F(SegmentSubdivWindowTest, CountTypedWithALeadingZeroReadsAsItsNumber)
     const SegmentPtr segment = addLine(1, 2, 9, 2);
     segment->setSelected(true);
 
-    apply(openSegmentWindow(), "05", "1.00");
+    applySubdivision(openSegmentWindow(), "05", "1.00");
 
     EXPECT_EQ(segment->getNumberSdv(), 5);
 }
@@ -80,11 +71,11 @@ TEST_F(SegmentSubdivWindowTest, UnreadableFieldAppliesNothing)
     segment->setSelected(true);
     MeshSegmentDialog* dialog = openSegmentWindow();
 
-    apply(dialog, "", "2.50");
+    applySubdivision(dialog, "", "2.50");
     EXPECT_TRUE(segment->isSelected());
     EXPECT_EQ(segment->getNumberSdv(), 1);
 
-    apply(dialog, "3", "");
+    applySubdivision(dialog, "3", "");
     EXPECT_TRUE(segment->isSelected());
     EXPECT_EQ(segment->getNumberSdv(), 1);
 
@@ -99,7 +90,7 @@ TEST_F(SegmentSubdivWindowTest, UnreadableFieldAppliesNothing)
 TEST_F(SegmentSubdivWindowTest, ReopenedWindowShowsTheLastAppliedValues)
 {
     MeshSegmentDialog* dialog = openSegmentWindow();
-    apply(dialog, "7", "2.00");
+    applySubdivision(dialog, "7", "2.00");
     typeInto(dialog->lineEditNumSubdiv, "9");
 
     dialog->close();

@@ -26,6 +26,15 @@ class MeshWindowFixture : public ControllerFixture {
         return exposed(controller->getMeshPatchDialog());
     }
 
+    // Types the count and the ratio into the segment subdivision window and
+    // presses Apply.
+    void applySubdivision(MeshSegmentDialog* dialog, const char* count, const char* ratio) const
+    {
+        typeInto(dialog->lineEditNumSubdiv, count);
+        typeInto(dialog->lineEditRatio, ratio);
+        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+    }
+
     // The 8-bit colour the canvas shows for one of the view's colours.
     static QColor pixelColor(const Color& color)
     {
