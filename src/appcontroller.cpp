@@ -14,7 +14,6 @@
 #include "mesh/meshsegmentdialog.h"
 #include "meshexport.h"
 #include "modelfile.h"
-#include "undohistory.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -139,41 +138,25 @@ void AppController::on_actionDelete()
     recordStep("Delete");
 }
 
-void AppController::on_actionLine()
-{
-    startCurveCommand(CurveType::LINE, actionLine);
-}
-
-void AppController::on_actionPolyLine()
-{
-    startCurveCommand(CurveType::POLYLINE, actionPolyLine);
-}
-
-void AppController::on_actionQuadBezier()
-{
-    startCurveCommand(CurveType::QUADBEZIER, actionQuadBezier);
-}
-
-void AppController::on_actionCubicBezier()
-{
-    startCurveCommand(CurveType::CUBICBEZIER, actionCubicBezier);
-}
-
-void AppController::on_actionCircle()
-{
-    startCurveCommand(CurveType::CIRCLE, actionCircle);
-}
-
-void AppController::on_actionCircleArc()
-{
-    startCurveCommand(CurveType::CIRCLEARC, actionCircleArc);
-}
-
-void AppController::startCurveCommand(CurveType curveType, QAction* curveAction)
+void AppController::startCurveCommand(CurveType curveType)
 {
     glcanvas->setMouseAction(GLCanvas::MouseAction::COLLECTION);
     glcanvas->setCurveType(curveType);
-    checkOnlyModeAction(curveAction);
+    checkOnlyModeAction(curveAction(curveType));
+}
+
+QAction* AppController::curveAction(CurveType curveType) const
+{
+    const std::pair<CurveType, QAction*> tools[] = {{CurveType::LINE, actionLine},
+                                                    {CurveType::POLYLINE, actionPolyLine},
+                                                    {CurveType::QUADBEZIER, actionQuadBezier},
+                                                    {CurveType::CUBICBEZIER, actionCubicBezier},
+                                                    {CurveType::CIRCLE, actionCircle},
+                                                    {CurveType::CIRCLEARC, actionCircleArc}};
+    for (const auto& [type, tool] : tools)
+        if (type == curveType)
+            return tool;
+    return nullptr;
 }
 
 // The seven mode actions act as one exclusive group; the handlers keep it so
@@ -213,14 +196,10 @@ void AppController::createRegion()
 // reach through close().
 void AppController::on_actionGrid()
 {
-    if (grid->getDisplayInfo()) {
-        gridDialog->close();
+    if (closeIfShown(*grid, *gridDialog))
         return;
-    }
     gridDialog->showGridSettings(*grid);
-    gridDialog->show();
-    grid->setDisplayInfo(true);
-    actionGrid->setChecked(true);
+    showParameterWindow(*gridDialog, *grid, actionGrid);
     glcanvas->resetGridDisplay();
 }
 
@@ -237,8 +216,7 @@ void AppController::gridChangeGrid()
 
 void AppController::gridCloseEvent()
 {
-    actionGrid->setChecked(false);
-    grid->setDisplayInfo(false);
+    markParameterWindowClosed(*grid, actionGrid);
     glcanvas->resetGridDisplay();
 }
 
@@ -250,15 +228,11 @@ void AppController::gridClose()
 // Every opening shows a fresh window filled from the stored parameters.
 void AppController::on_actionBoundaryMesh()
 {
-    if (meshSegment->getDisplayInfo()) {
-        meshSegmentDialog->close();
+    if (closeIfShown(*meshSegment, *meshSegmentDialog))
         return;
-    }
     meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
     meshSegmentDialog->showSubdivision(*meshSegment);
-    meshSegmentDialog->show();
-    meshSegment->setDisplayInfo(true);
-    actionBoundaryMesh->setChecked(true);
+    showParameterWindow(*meshSegmentDialog, *meshSegment, actionBoundaryMesh);
 }
 
 // A field that holds no number keeps its stored value, and then nothing is
@@ -280,8 +254,7 @@ void AppController::meshSegmentApply()
 
 void AppController::meshSegmentCloseEvent()
 {
-    actionBoundaryMesh->setChecked(false);
-    meshSegment->setDisplayInfo(false);
+    markParameterWindowClosed(*meshSegment, actionBoundaryMesh);
 }
 
 void AppController::meshSegmentClose()
@@ -292,15 +265,11 @@ void AppController::meshSegmentClose()
 // Every opening shows a fresh window, so the choice is back to bilinear.
 void AppController::on_actionDomainMesh()
 {
-    if (meshPatch->getDisplayInfo()) {
-        meshPatchDialog->close();
+    if (closeIfShown(*meshPatch, *meshPatchDialog))
         return;
-    }
     meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
     meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
-    meshPatchDialog->show();
-    meshPatch->setDisplayInfo(true);
-    actionDomainMesh->setChecked(true);
+    showParameterWindow(*meshPatchDialog, *meshPatch, actionDomainMesh);
 }
 
 void AppController::meshPatchApply()
@@ -313,13 +282,35 @@ void AppController::meshPatchApply()
 
 void AppController::meshPatchCloseEvent()
 {
-    actionDomainMesh->setChecked(false);
-    meshPatch->setDisplayInfo(false);
+    markParameterWindowClosed(*meshPatch, actionDomainMesh);
 }
 
 void AppController::meshPatchClose()
 {
     meshPatchDialog->close();
+}
+
+bool AppController::closeIfShown(const DisplayFlag& settings, QMainWindow& window)
+{
+    if (!settings.getDisplayInfo())
+        return false;
+    window.close();
+    return true;
+}
+
+// A parameter window's action is checked, and its settings' display flag on,
+// exactly while the window is shown.
+void AppController::showParameterWindow(QMainWindow& window, DisplayFlag& settings, QAction* action)
+{
+    window.show();
+    settings.setDisplayInfo(true);
+    action->setChecked(true);
+}
+
+void AppController::markParameterWindowClosed(DisplayFlag& settings, QAction* action)
+{
+    action->setChecked(false);
+    settings.setDisplayInfo(false);
 }
 
 // File menu.
@@ -433,19 +424,29 @@ void AppController::replaceModel(ModelFile::Content content, const std::string& 
 
 void AppController::markSaved()
 {
-    savedText = ModelFile::toText(*model, *grid);
+    savedSnapshot = modelSnapshot();
+    savedGrid = ModelFile::gridSettingsOf(*grid);
     refreshTitle();
 }
 
 bool AppController::hasUnsavedChanges() const
 {
-    return ModelFile::toText(*model, *grid) != savedText;
+    const bool gridChanged = !(ModelFile::gridSettingsOf(*grid) == savedGrid);
+    return gridChanged || modelSnapshot() != savedSnapshot;
+}
+
+const UndoHistory::Snapshot& AppController::modelSnapshot() const
+{
+    if (!snapshot)
+        snapshot = UndoHistory::snapshotOf(*model);
+    return *snapshot;
 }
 
 // Model commands come in bursts (a reshape drag moves the curve on every
 // pointer move): the title is brought up to date once the burst is over.
 void AppController::modelChanged()
 {
+    snapshot.reset();
     if (titleRefreshQueued)
         return;
     titleRefreshQueued = true;
@@ -481,21 +482,14 @@ void AppController::showStatus()
 
 void AppController::recordStep(const std::string& name)
 {
-    if (history->record(name, *model))
+    if (history->record(name, modelSnapshot()))
         refreshEditMenu();
 }
 
 void AppController::recordCurveStep(CurveType curveType)
 {
-    const std::pair<CurveType, QAction*> tools[] = {{CurveType::LINE, actionLine},
-                                                    {CurveType::POLYLINE, actionPolyLine},
-                                                    {CurveType::QUADBEZIER, actionQuadBezier},
-                                                    {CurveType::CUBICBEZIER, actionCubicBezier},
-                                                    {CurveType::CIRCLE, actionCircle},
-                                                    {CurveType::CIRCLEARC, actionCircleArc}};
-    for (const auto& [type, tool] : tools)
-        if (type == curveType)
-            recordStep("Draw " + tool->text().toStdString());
+    if (const QAction* tool = curveAction(curveType))
+        recordStep("Draw " + tool->text().toStdString());
 }
 
 // A curve being drawn or reshaped is ended first, as Escape ends it; what it

@@ -4,18 +4,21 @@
 #include "geometry/curves/curve.h"
 #include "gui/myapp.h"
 #include "modelfile.h"
+#include "undohistory.h"
 #include "usermessenger.h"
 
 #include <QMainWindow>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class AppModel;
 class AppView;
 class CurveCollector;
 class CurveReshape;
+class DisplayFlag;
 class GLCanvas;
 class Grid;
 class GridDialog;
@@ -24,22 +27,23 @@ class MeshPatchDialog;
 class MeshSegment;
 class MeshSegmentDialog;
 class QCloseEvent;
-class UndoHistory;
 
 // The main window and the controller: owns every long-lived object of the
 // program for the whole run, wires each tool-bar action to its handler and
 // shows the model's refusals in a modal warning box. Its File menu saves and
 // opens the model and exports its meshes.
 //
-// Unsaved changes: the model and grid are unsaved while their model-file text
-// differs from the text last saved or opened (or that of the empty model after
-// New). The text is compared again after each model command, so a model
-// brought back to its saved state in any way, undo included, counts as saved
-// again.
+// Unsaved changes: the model and grid are unsaved while they differ from the
+// model and grid last saved or opened (or the empty model after New). They are
+// compared again after each model command, so a model brought back to its
+// saved state in any way, undo included, counts as saved again.
 //
 // Undo and redo: every command that changes the model records one step of the
 // undo history when it is over (a reshape drag when the button is released);
 // the Edit menu undoes and redoes them.
+//
+// Both compare the model by its undo snapshot, which is taken at most once
+// between two changes of the model and serves both.
 class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger {
     Q_OBJECT
 
@@ -74,17 +78,19 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void recordStep(const std::string& name);
     // The step of a drawn curve, named after the curve's tool ("Draw Line").
     void recordCurveStep(CurveType curveType);
+    // The tool-bar action that draws curves of the type; none for NONE.
+    QAction* curveAction(CurveType curveType) const;
     const UndoHistory& getHistory() const { return *history; }
 
   public slots:
     void on_actionSelect();
     void on_actionDelete();
-    void on_actionLine();
-    void on_actionPolyLine();
-    void on_actionQuadBezier();
-    void on_actionCubicBezier();
-    void on_actionCircle();
-    void on_actionCircleArc();
+    void on_actionLine() { startCurveCommand(CurveType::LINE); }
+    void on_actionPolyLine() { startCurveCommand(CurveType::POLYLINE); }
+    void on_actionQuadBezier() { startCurveCommand(CurveType::QUADBEZIER); }
+    void on_actionCubicBezier() { startCurveCommand(CurveType::CUBICBEZIER); }
+    void on_actionCircle() { startCurveCommand(CurveType::CIRCLE); }
+    void on_actionCircleArc() { startCurveCommand(CurveType::CIRCLEARC); }
     void intersectSegments();
     void joinSegments();
     void createRegion();
@@ -122,8 +128,12 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
   private:
     void embedCanvas();
     void connectActions();
-    void startCurveCommand(CurveType curveType, QAction* curveAction);
+    void startCurveCommand(CurveType curveType);
     void checkOnlyModeAction(QAction* checkedAction);
+    // Closes the parameter window when it is shown; true when it was.
+    static bool closeIfShown(const DisplayFlag& settings, QMainWindow& window);
+    static void showParameterWindow(QMainWindow& window, DisplayFlag& settings, QAction* action);
+    static void markParameterWindowClosed(DisplayFlag& settings, QAction* action);
 
     // Asks "Save changes to the model?" when there are unsaved changes; false
     // when the user cancels or the save fails.
@@ -134,6 +144,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void refreshEditMenu();
     void markSaved();
     void refreshTitle();
+    const UndoHistory::Snapshot& modelSnapshot() const;
 
     std::unique_ptr<MeshSegment> meshSegment;
     std::unique_ptr<MeshSegmentDialog> meshSegmentDialog;
@@ -149,7 +160,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     std::unique_ptr<UndoHistory> history;
 
     QString modelPath;
-    std::string savedText;
+    // The model's snapshot since its last change; none until it is needed.
+    mutable std::optional<UndoHistory::Snapshot> snapshot;
+    UndoHistory::Snapshot savedSnapshot;
+    ModelFile::GridSettings savedGrid;
     bool titleRefreshQueued = false;
 };
 

@@ -47,6 +47,29 @@ void drawPrimitive(GLenum mode, const std::vector<PntPtr>& points)
     glEnd();
 }
 
+// Calls a kept display list, built anew first when it is stale. A list that
+// draws nothing (id 0) stays stale, so the next repaint tries again.
+template <class MakeList> void callKeptList(unsigned int& list, bool& updated, MakeList makeList)
+{
+    if (!updated) {
+        if (list > 0)
+            glDeleteLists(list, 1);
+        list = makeList();
+    }
+    if (list > 0) {
+        glCallList(list);
+        updated = true;
+    }
+}
+
+void deleteKeptList(unsigned int& list, bool& updated)
+{
+    if (list > 0)
+        glDeleteLists(list, 1);
+    list = 0;
+    updated = false;
+}
+
 } // namespace
 
 GLCanvas::GLCanvas(AppController* controller, AppView* view, CurveCollector* collector,
@@ -68,21 +91,24 @@ GLCanvas::~GLCanvas()
 
 void GLCanvas::resetViewDisplay()
 {
-    if (!view)
-        return;
-    updatedDsp = false;
-    modelPictureStale = true;
-    update();
+    if (view)
+        markStale(updatedDsp);
 }
 
 void GLCanvas::resetGridDisplay()
 {
     if (!grid)
         return;
-    updatedGridDsp = false;
+    markStale(updatedGridDsp);
+    emit statusChanged();
+}
+
+// The kept picture holds the display lists, so it is painted anew with them.
+void GLCanvas::markStale(bool& updatedList)
+{
+    updatedList = false;
     modelPictureStale = true;
     update();
-    emit statusChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -154,29 +180,10 @@ void GLCanvas::paintModelPicture()
 
 void GLCanvas::callDisplayLists()
 {
-    if (view && !view->isEmpty()) {
-        if (!updatedDsp) {
-            if (viewDsp > 0)
-                glDeleteLists(viewDsp, 1);
-            viewDsp = makeDisplayView();
-        }
-        if (viewDsp > 0) {
-            glCallList(viewDsp);
-            updatedDsp = true;
-        }
-    }
-
-    if (grid && grid->getDisplayInfo()) {
-        if (!updatedGridDsp) {
-            if (gridDsp > 0)
-                glDeleteLists(gridDsp, 1);
-            gridDsp = makeDisplayGrid();
-        }
-        if (gridDsp > 0) {
-            glCallList(gridDsp);
-            updatedGridDsp = true;
-        }
-    }
+    if (view && !view->isEmpty())
+        callKeptList(viewDsp, updatedDsp, [this] { return makeDisplayView(); });
+    if (grid && grid->getDisplayInfo())
+        callKeptList(gridDsp, updatedGridDsp, [this] { return makeDisplayGrid(); });
 }
 
 // The projection is loaded at every repaint from the world window, so that it
@@ -203,14 +210,8 @@ void GLCanvas::releaseDisplayLists()
     if (!context() || (viewDsp == 0 && gridDsp == 0 && !modelPicture))
         return;
     makeCurrent();
-    if (viewDsp > 0)
-        glDeleteLists(viewDsp, 1);
-    if (gridDsp > 0)
-        glDeleteLists(gridDsp, 1);
-    viewDsp = 0;
-    gridDsp = 0;
-    updatedDsp = false;
-    updatedGridDsp = false;
+    deleteKeptList(viewDsp, updatedDsp);
+    deleteKeptList(gridDsp, updatedGridDsp);
     modelPicture.reset();
     modelPictureStale = true;
     doneCurrent();
@@ -236,10 +237,8 @@ unsigned int GLCanvas::makeDisplayView()
 void GLCanvas::drawPatches()
 {
     for (const auto& patch : view->getPatches()) {
-        if (view->isPatchSelected(patch))
-            setColor(view->getColorPatchSelection());
-        else
-            setColor(view->getColorPatch());
+        setColor(view->isPatchSelected(patch) ? view->getColorPatchSelection()
+                                              : view->getColorPatch());
         const auto& points = view->getPatchPts(patch);
         if (points.size() == 3) {
             drawPrimitive(GL_TRIANGLES, points);
@@ -270,10 +269,8 @@ void GLCanvas::drawPatchMeshes()
 void GLCanvas::drawSegments()
 {
     for (const auto& segment : view->getSegments()) {
-        if (view->isSegmentSelected(segment))
-            setColor(view->getColorSegmentSelection());
-        else
-            setColor(view->getColorSegment());
+        setColor(view->isSegmentSelected(segment) ? view->getColorSegmentSelection()
+                                                  : view->getColorSegment());
         glLineWidth(LINE_WIDTH);
         drawPrimitive(GL_LINE_STRIP, view->getSegmentPts(segment));
         glPointSize(SDV_POINT_SIZE);
@@ -286,10 +283,8 @@ void GLCanvas::drawPoints()
 {
     glPointSize(POINT_SIZE);
     for (const auto& point : view->getPoints()) {
-        if (view->isPointSelected(point))
-            setColor(view->getColorPointSelection());
-        else
-            setColor(view->getColorPoint());
+        setColor(view->isPointSelected(point) ? view->getColorPointSelection()
+                                              : view->getColorPoint());
         glBegin(GL_POINTS);
         vertex(view->getPointLoc(point));
         glEnd();

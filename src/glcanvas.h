@@ -125,6 +125,7 @@ class GLCanvas : public QOpenGLWidget {
     unsigned int drawSelectionFence();
     unsigned int drawCollectedCurve();
     unsigned int drawReshapeCurve();
+    void markStale(bool& updatedList);
     void callAndDeleteOverlay(unsigned int list);
     void paintModelPicture();
     void callDisplayLists();

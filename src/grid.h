@@ -2,11 +2,12 @@
 #define GRID_H
 
 #include "compgeom/pnt2d.h"
+#include "displayflag.h"
 
 // The background grid: a lattice of points anchored at the world origin, with
 // one spacing along x and one along y, which the canvas may show and to which
 // clicked points may snap.
-class Grid {
+class Grid : public DisplayFlag {
   public:
     // The spacings of the grid along x and y, in world units.
     struct GridSpace {
@@ -15,9 +16,6 @@ class Grid {
     };
 
     static constexpr double DEFAULT_SPACING = 1.0;
-
-    void setDisplayInfo(bool flag) { isTurnedOn = flag; }
-    bool getDisplayInfo() const { return isTurnedOn; }
 
     void setGridSpace(double dx, double dy);
     GridSpace getGridSpace() const { return {gridX, gridY}; }
@@ -33,7 +31,6 @@ class Grid {
     void reset();
 
   private:
-    bool isTurnedOn = false;
     double gridX = DEFAULT_SPACING;
     double gridY = DEFAULT_SPACING;
     bool isSnapOn = false;

@@ -4,17 +4,16 @@
 #include "decimaltext.h"
 #include "gui/fieldnumber.h"
 
-#include <QCloseEvent>
-
-GridDialog::GridDialog(AppController* controller) : appController(controller)
+GridDialog::GridDialog(AppController* controller)
+    : ParameterWindow(controller, &AppController::gridCloseEvent)
 {
     setupUi(this);
-    lineEditXdir->setInputMask(QStringLiteral("9.99"));
-    lineEditYdir->setInputMask(QStringLiteral("9.99"));
-    connect(lineEditXdir, &QLineEdit::textEdited, appController, &AppController::gridChangeGrid);
-    connect(lineEditYdir, &QLineEdit::textEdited, appController, &AppController::gridChangeGrid);
-    connect(checkBoxSnap, &QCheckBox::clicked, appController, &AppController::gridChangeGrid);
-    connect(closeButton, &QPushButton::clicked, appController, &AppController::gridClose);
+    for (QLineEdit* field : {lineEditXdir, lineEditYdir}) {
+        field->setInputMask(QStringLiteral("9.99"));
+        connect(field, &QLineEdit::textEdited, appController, &AppController::gridChangeGrid);
+    }
+    connectClicks(checkBoxSnap, &AppController::gridChangeGrid);
+    connectClicks(closeButton, &AppController::gridClose);
 }
 
 void GridDialog::showGridSettings(const Grid& grid)
@@ -32,10 +31,4 @@ std::optional<Grid::GridSpace> GridDialog::readGridSpace() const
     if (!dx || !dy)
         return std::nullopt;
     return Grid::GridSpace{*dx, *dy};
-}
-
-void GridDialog::closeEvent(QCloseEvent* event)
-{
-    appController->gridCloseEvent();
-    event->accept();
 }

@@ -3,17 +3,13 @@
 
 #include "grid.h"
 #include "gui/gridui.h"
-
-#include <QMainWindow>
+#include "gui/parameterwindow.h"
 
 #include <optional>
 
-class AppController;
-class QCloseEvent;
-
-// The grid window: a top-level window whose every edit, check box click and
-// close goes straight to the controller; there is no Apply button.
-class GridDialog : public QMainWindow, public Ui_GridDialog {
+// The grid window: every edit and check box click goes straight to the
+// controller; there is no Apply button.
+class GridDialog : public ParameterWindow, public Ui_GridDialog {
     Q_OBJECT
 
   public:
@@ -26,12 +22,6 @@ class GridDialog : public QMainWindow, public Ui_GridDialog {
     // The spacings typed in the two fields; none while either field holds no
     // number (a field whose digits were all cleared holds a lone point).
     std::optional<Grid::GridSpace> readGridSpace() const;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    AppController* appController;
 };
 
 #endif

@@ -520,6 +520,12 @@ class Reader {
 
 } // namespace
 
+ModelFile::GridSettings ModelFile::gridSettingsOf(const Grid& grid)
+{
+    const Grid::GridSpace space = grid.getGridSpace();
+    return {space.dx, space.dy, grid.getSnapInfo()};
+}
+
 JsonValue ModelFile::capture(const AppModel& model, const Grid& grid)
 {
     PointTable table;
@@ -544,11 +550,11 @@ JsonValue ModelFile::capture(const AppModel& model, const Grid& grid)
             regions.push_back(capturePatch(*patch, loop, table));
     }
 
-    const Grid::GridSpace space = grid.getGridSpace();
+    const GridSettings settings = gridSettingsOf(grid);
     JsonValue doc;
     doc["format"] = FORMAT;
     doc["version"] = VERSION;
-    doc["grid"] = {{"dx", space.dx}, {"dy", space.dy}, {"snap", grid.getSnapInfo()}};
+    doc["grid"] = {{"dx", settings.dx}, {"dy", settings.dy}, {"snap", settings.snap}};
     doc["points"] = std::move(table.coords);
     doc["segments"] = std::move(segments);
     doc["regions"] = std::move(regions);

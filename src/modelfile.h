@@ -33,6 +33,11 @@ class ModelFile {
         double dx = 1.0;
         double dy = 1.0;
         bool snap = false;
+
+        bool operator==(const GridSettings& other) const
+        {
+            return dx == other.dx && dy == other.dy && snap == other.snap;
+        }
     };
 
     // Entities made from a document, ready to be installed in a model.
@@ -53,6 +58,9 @@ class ModelFile {
         bool status = false;
         std::string message;
     };
+
+    // The settings of the grid that the file holds.
+    static GridSettings gridSettingsOf(const Grid& grid);
 
     static JsonValue capture(const AppModel& model, const Grid& grid);
     static Reading build(const JsonValue& doc);

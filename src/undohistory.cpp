@@ -36,7 +36,11 @@ void UndoHistory::clear(const AppModel& model)
 
 bool UndoHistory::record(const std::string& name, const AppModel& model)
 {
-    Snapshot snapshot = snapshotOf(model);
+    return record(name, snapshotOf(model));
+}
+
+bool UndoHistory::record(const std::string& name, Snapshot snapshot)
+{
     if (snapshot == states[current].snapshot)
         return false;
     dropRedo();

@@ -29,11 +29,17 @@ class UndoHistory {
     // Forgets every step; the model as it is becomes the starting point.
     void clear(const AppModel& model);
 
+    using Snapshot = std::vector<std::uint8_t>;
+    // The packed snapshot of the model that the history keeps.
+    static Snapshot snapshotOf(const AppModel& model);
+
     // Called after a command: when the model differs from the state of the
     // last step, records the change as one step with the given name, drops
     // the redo list and returns true. A command that changed nothing records
-    // nothing.
+    // nothing. The snapshot, when given, is the model's as snapshotOf takes
+    // it.
     bool record(const std::string& name, const AppModel& model);
+    bool record(const std::string& name, Snapshot snapshot);
 
     bool canUndo() const { return current > 0; }
     bool canRedo() const { return current + 1 < states.size(); }
@@ -50,10 +56,6 @@ class UndoHistory {
     std::size_t undoCount() const { return current; }
     std::size_t redoCount() const { return states.size() - 1 - current; }
     std::size_t byteSize() const { return bytes; }
-
-    using Snapshot = std::vector<std::uint8_t>;
-    // The packed snapshot of the model that the history keeps.
-    static Snapshot snapshotOf(const AppModel& model);
 
   private:
     struct State {

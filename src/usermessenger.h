@@ -4,8 +4,9 @@
 #include <string>
 
 // The one way the model speaks to the user: the controller shows the message
-// in a modal warning box, and hears when the model may have changed (to mark
-// unsaved changes). Keeps the model free of any GUI toolkit.
+// in a modal warning box, and hears when the model may have changed (its
+// snapshot for undo and for the unsaved-changes mark is then taken anew).
+// Keeps the model free of any GUI toolkit.
 class UserMessenger {
   public:
     virtual ~UserMessenger() = default;

@@ -57,7 +57,6 @@ class CanvasInputTest : public ControllerFixture {
 TEST_F(CanvasInputTest, EachCurveKindIsDrawnByItsClicks)
 {
     struct Case {
-        QAction* action;
         CurveType type;
         std::vector<WorldPt> clicks;
         bool endedByRightClick;
@@ -65,36 +64,16 @@ TEST_F(CanvasInputTest, EachCurveKindIsDrawnByItsClicks)
         WorldPt end;
     };
     const Case cases[] = {
-        {controller->actionLine, CurveType::LINE, {{2, 2}, {8, 6}}, false, {2, 2}, {8, 6}},
-        {controller->actionPolyLine,
-         CurveType::POLYLINE,
-         {{2, 2}, {5, 6}, {8, 2}},
-         true,
-         {2, 2},
-         {8, 2}},
-        {controller->actionQuadBezier,
-         CurveType::QUADBEZIER,
-         {{2, 2}, {8, 2}, {5, 6}},
-         false,
-         {2, 2},
-         {8, 2}},
-        {controller->actionCubicBezier,
-         CurveType::CUBICBEZIER,
-         {{2, 2}, {8, 2}, {4, 6}, {6, 6}},
-         false,
-         {2, 2},
-         {8, 2}},
-        {controller->actionCircle, CurveType::CIRCLE, {{5, 5}, {7, 5}}, false, {7, 5}, {7, 5}},
-        {controller->actionCircleArc,
-         CurveType::CIRCLEARC,
-         {{5, 5}, {7, 5}, {5, 8}},
-         false,
-         {7, 5},
-         {5, 7}},
+        {CurveType::LINE, {{2, 2}, {8, 6}}, false, {2, 2}, {8, 6}},
+        {CurveType::POLYLINE, {{2, 2}, {5, 6}, {8, 2}}, true, {2, 2}, {8, 2}},
+        {CurveType::QUADBEZIER, {{2, 2}, {8, 2}, {5, 6}}, false, {2, 2}, {8, 2}},
+        {CurveType::CUBICBEZIER, {{2, 2}, {8, 2}, {4, 6}, {6, 6}}, false, {2, 2}, {8, 2}},
+        {CurveType::CIRCLE, {{5, 5}, {7, 5}}, false, {7, 5}, {7, 5}},
+        {CurveType::CIRCLEARC, {{5, 5}, {7, 5}, {5, 8}}, false, {7, 5}, {5, 7}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(toString(test.type));
-        test.action->trigger();
+        controller->curveAction(test.type)->trigger();
         clickAll(test.clicks);
         if (test.endedByRightClick) {
             EXPECT_TRUE(model().isEmpty());

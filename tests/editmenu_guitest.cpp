@@ -10,7 +10,6 @@
 #include "undohistory.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -40,13 +39,6 @@ class EditMenuTest : public ControllerFixture {
     QString redoText() const { return controller->actionRedo->text(); }
     bool canUndo() const { return controller->actionUndo->isEnabled(); }
     bool canRedo() const { return controller->actionRedo->isEnabled(); }
-
-    // The title once the queued refresh after a model command has run.
-    QString title() const
-    {
-        QCoreApplication::processEvents();
-        return controller->windowTitle();
-    }
 };
 
 TEST_F(EditMenuTest, EditMenuHoldsUndoAndRedoWithTheirShortcutsDisabledAtFirst)
@@ -187,6 +179,36 @@ TEST_F(EditMenuTest, AReshapeDragIsOneStepAndUndoInTheMiddleOfOneEndsIt)
 
     type("Ctrl+Z");
     ModelComparison::expectSame(*drawn, model());
+}
+
+// The unsaved mark and the undo step come from the model as it is after each
+// change: a drag marks the model unsaved while the button is still held, and
+// the step recorded at the release holds the curve where the drag ended.
+TEST_F(EditMenuTest, ADragMarksTheTitleAtOnceAndItsStepHoldsWhereItEnded)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("model.karvel"));
+    const QString saved = QString::fromUtf8("model.karvel \u2014 Karvel");
+    const QString unsaved = QString::fromUtf8("model.karvel* \u2014 Karvel");
+    addLine(2.0, 2.0, 8.0, 6.0);
+    ASSERT_TRUE(controller->saveModelFile(file));
+    takePickTolerance();
+    driver->doubleClick(5.0, 4.0);
+    ASSERT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
+
+    driver->press(driver->toPixel(8.0, 6.0));
+    driver->move(driver->toPixel(8.0, 4.0), Qt::LeftButton);
+    EXPECT_EQ(title(), unsaved);
+    driver->move(driver->toPixel(8.0, 2.0), Qt::LeftButton);
+    driver->release(driver->toPixel(8.0, 2.0));
+    const auto dragged = copyOfModel(model());
+    EXPECT_NEAR(model().getSegments()[0]->getCurve()->getPntEnd()->y, 2.0, driver->pixelSize());
+
+    type("Ctrl+Z");
+    EXPECT_EQ(title(), saved);
+    type("Ctrl+Y");
+    ModelComparison::expectSame(*dragged, model());
+    EXPECT_EQ(title(), unsaved);
 }
 
 // Open and New are steps too; the title's mark compares the model with the

@@ -6,7 +6,6 @@
 #include "support/modelcompare.h"
 #include "support/showcasemodel.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -38,13 +37,6 @@ class FileMenuTest : public ControllerFixture {
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
-    }
-
-    // The title once the queued refresh after a model command has run.
-    QString title() const
-    {
-        QCoreApplication::processEvents();
-        return controller->windowTitle();
     }
 
     QTemporaryDir folder;

@@ -145,23 +145,9 @@ TEST_F(GLCanvasTest, SegmentsAndTheirEndPointsAreDrawnInTheirColours)
 TEST_F(GLCanvasTest, PatchesAreFilledAndTheSelectedOneInItsOwnColour)
 {
     // A triangle is drawn directly, a square through the tessellation.
-    addLine(1.0, 1.0, 4.0, 1.0);
-    addLine(4.0, 1.0, 1.0, 4.0);
-    addLine(1.0, 4.0, 1.0, 1.0);
-    addLine(5.0, 5.0, 9.0, 5.0);
-    addLine(9.0, 5.0, 9.0, 9.0);
-    addLine(9.0, 9.0, 5.0, 9.0);
-    addLine(5.0, 9.0, 5.0, 5.0);
-    auto createRegionOf = [&](size_t first, size_t last) {
-        view().unselectAll();
-        for (size_t i = first; i <= last; ++i)
-            model().getSegments()[i]->setSelected(true);
-        controller->actionCreateRegion->trigger();
-    };
-    createRegionOf(0, 2);
-    createRegionOf(3, 6);
+    addRegion({{1.0, 1.0}, {4.0, 1.0}, {1.0, 4.0}});
+    addRegion({{5.0, 5.0}, {9.0, 5.0}, {9.0, 9.0}, {5.0, 9.0}})->setSelected(true);
     ASSERT_EQ(model().getPatches().size(), 2u);
-    model().getPatches().back()->setSelected(true);
     canvas->resetViewDisplay();
 
     EXPECT_TRUE(closeTo(driver->colorAt(2.0, 2.0), 0.75, 0.75, 0.75));
@@ -296,13 +282,7 @@ TEST_F(GLCanvasTest, PointerMovesInCollectionAndReshapeRedrawOnlyTheOverlay)
 // afresh, overlay included.
 TEST_F(GLCanvasTest, PointerMovesOverTheKeptModelPictureShowTheSamePixelsAsAFreshPaint)
 {
-    addLine(5.0, 5.0, 9.0, 5.0);
-    addLine(9.0, 5.0, 9.0, 9.0);
-    addLine(9.0, 9.0, 5.0, 9.0);
-    addLine(5.0, 9.0, 5.0, 5.0);
-    for (const SegmentPtr& segment : model().getSegments())
-        segment->setSelected(true);
-    controller->actionCreateRegion->trigger();
+    addRegion({{5.0, 5.0}, {9.0, 5.0}, {9.0, 9.0}, {5.0, 9.0}});
     ASSERT_EQ(model().getPatches().size(), 1u);
     for (int k = 0; k < 8; ++k)
         addLine(1.0 + k, 1.0, 2.0 + k, 8.0 - k * 0.5);

@@ -23,16 +23,6 @@ class GridWindowTest : public ControllerFixture {
         ASSERT_NE(grid, nullptr);
     }
 
-    // Replaces the whole text of a masked field by typing, as a user would.
-    static void typeInto(QLineEdit* field, const char* keys)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        field->home(false);
-        QTest::keyClicks(field, keys);
-    }
-
     // A grid node is one black pixel on the white background.
     bool showsGridNode(double x, double y) const { return driver->showsNear(x, y, Qt::black, 1); }
 
@@ -40,22 +30,10 @@ class GridWindowTest : public ControllerFixture {
     Grid* grid = nullptr;
 };
 
-struct FormWidget {
-    const char* name;
-    QRect geometry;
-    int pointSize; // 0: the toolkit's default font
-    const char* text;
-};
-
 TEST_F(GridWindowTest, FormHasItsFixedGeometryFontsTextsAndMasks)
 {
-    EXPECT_EQ(dialog->objectName(), "GridDialog");
-    EXPECT_EQ(dialog->windowTitle(), "Grid Definition");
-    EXPECT_EQ(dialog->minimumSize(), QSize(270, 140));
-    EXPECT_EQ(dialog->maximumSize(), QSize(270, 140));
-    EXPECT_EQ(dialog->parentWidget(), nullptr);
-
-    const FormWidget widgets[] = {
+    expectFormWindow(dialog, {"GridDialog", "Grid Definition", QSize(270, 140), true});
+    const std::vector<FormWidget> widgets = {
         {"lineEditXdir", QRect(60, 30, 61, 21), 10, nullptr},
         {"labelXdir", QRect(20, 30, 41, 21), 9, "X dir ="},
         {"labelYdir", QRect(140, 30, 41, 21), 9, "Y dir ="},
@@ -63,21 +41,7 @@ TEST_F(GridWindowTest, FormHasItsFixedGeometryFontsTextsAndMasks)
         {"checkBoxSnap", QRect(20, 90, 91, 17), 9, "Snap to grid"},
         {"closeButton", QRect(180, 90, 61, 23), 0, "Close"},
     };
-    for (const FormWidget& expected : widgets) {
-        const auto* widget = dialog->findChild<QWidget*>(expected.name);
-        ASSERT_NE(widget, nullptr) << expected.name;
-        if (expected.text != nullptr && qobject_cast<const QPushButton*>(widget) == nullptr)
-            expectWholeTextAt(widget, expected.geometry);
-        else
-            EXPECT_EQ(widget->geometry(), expected.geometry) << expected.name;
-        if (expected.pointSize > 0) {
-            EXPECT_EQ(widget->font().pointSize(), expected.pointSize) << expected.name;
-        }
-        if (expected.text != nullptr) {
-            EXPECT_EQ(widget->property("text").toString(), expected.text) << expected.name;
-        }
-    }
-
+    expectFormWidgets(dialog, widgets);
     for (const QLineEdit* field : {dialog->lineEditXdir, dialog->lineEditYdir}) {
         EXPECT_EQ(field->inputMask(), "9.99");
         EXPECT_EQ(field->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);

@@ -1,26 +1,22 @@
 #include "gui/applyclosebuttons.h"
 
-#include <QCoreApplication>
-
-void Ui_ApplyCloseButtons::setupButtons(QWidget* form, const QRect& geometry)
+void Ui_ApplyCloseButtons::setupButtons(const FormBuilder& form, const QRect& geometry)
 {
-    layoutWidget = new QWidget(form);
-    layoutWidget->setObjectName(QString::fromLatin1("layoutWidget"));
-    layoutWidget->setGeometry(geometry);
+    layoutWidget = form.plainWidget("layoutWidget", geometry);
     hboxlayout = new QHBoxLayout(layoutWidget);
     hboxlayout->setObjectName(QString::fromLatin1("hboxlayout"));
     hboxlayout->setContentsMargins(0, 0, 0, 0);
     hboxlayout->setSpacing(6);
-    buttonApply = new QPushButton(layoutWidget);
-    buttonApply->setObjectName(QString::fromLatin1("buttonApply"));
-    hboxlayout->addWidget(buttonApply);
-    buttonClose = new QPushButton(layoutWidget);
-    buttonClose->setObjectName(QString::fromLatin1("buttonClose"));
-    hboxlayout->addWidget(buttonClose);
+    buttonApply = addButton(form, "buttonApply", "Apply");
+    buttonClose = addButton(form, "buttonClose", "Close");
 }
 
-void Ui_ApplyCloseButtons::retranslateButtons(const char* context)
+QPushButton* Ui_ApplyCloseButtons::addButton(const FormBuilder& form, const char* name,
+                                             const char* text)
 {
-    buttonApply->setText(QCoreApplication::translate(context, "Apply"));
-    buttonClose->setText(QCoreApplication::translate(context, "Close"));
+    auto* button = new QPushButton(layoutWidget);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(form.translate(text));
+    hboxlayout->addWidget(button);
+    return button;
 }

@@ -1,6 +1,8 @@
 #ifndef APPLYCLOSEBUTTONS_H
 #define APPLYCLOSEBUTTONS_H
 
+#include "gui/formbuilder.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRect>
@@ -14,10 +16,11 @@ class Ui_ApplyCloseButtons {
     QPushButton* buttonApply;
     QPushButton* buttonClose;
 
-    // Builds the row on the form at the given place; texts come with
-    // retranslateButtons.
-    void setupButtons(QWidget* form, const QRect& geometry);
-    void retranslateButtons(const char* context);
+    // Builds the row on the form at the given place.
+    void setupButtons(const FormBuilder& form, const QRect& geometry);
+
+  private:
+    QPushButton* addButton(const FormBuilder& form, const char* name, const char* text);
 };
 
 #endif

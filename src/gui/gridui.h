@@ -19,7 +19,6 @@ class Ui_GridDialog {
     QPushButton* closeButton;
 
     void setupUi(QMainWindow* GridDialog);
-    void retranslateUi(QMainWindow* GridDialog);
 };
 
 #endif

@@ -15,7 +15,6 @@ class Ui_MeshPatchDialog : public Ui_ApplyCloseButtons {
     QRadioButton* radioButtonDelaunay;
 
     void setupUi(QMainWindow* MeshPatchDialog);
-    void retranslateUi(QMainWindow* MeshPatchDialog);
 };
 
 #endif

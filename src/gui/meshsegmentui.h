@@ -17,7 +17,6 @@ class Ui_MeshSegmentDialog : public Ui_ApplyCloseButtons {
     QLineEdit* lineEditRatio;
 
     void setupUi(QMainWindow* MeshSegmentDialog);
-    void retranslateUi(QMainWindow* MeshSegmentDialog);
 };
 
 #endif

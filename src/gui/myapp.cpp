@@ -154,67 +154,61 @@ void Ui_MyApp::setupEditMenu(QMainWindow* MyApp)
     menuEdit->addAction(actionRedo);
 }
 
+// Tool-bar actions have tool tips, menu commands shortcuts; Redo has two.
 void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
 {
     struct ActionTexts {
         QAction* action;
         const char* text;
         const char* toolTip;
+        const char* shortcut;
     };
     const ActionTexts texts[] = {
-        {actionFit, "Fit", "Adjust object image to fit on canvas"},
-        {actionZoomIn, "ZoomIn", "Zoom in object image on canvas"},
-        {actionZoomOut, "ZoomOut", "Zoom out object image on canvas"},
-        {actionPanLeft, "PanLeft", "Pan (move) left object image on canvas"},
-        {actionPanRight, "PanRight", "Pan (move) right object image on canvas"},
-        {actionPanDown, "PanDown", "Pan (move) down object image on canvas"},
-        {actionPanUp, "PanUp", "Pan (move) up object image on canvas"},
-        {actionSelect, "Select", "Set selection mode"},
-        {actionDelete, "Delete", "Delete selected entities"},
-        {actionLine, "Line", "Insert a straight line segment"},
-        {actionPolyLine, "PolyLine", "Insert a polyline by points"},
-        {actionQuadBezier, "QuadBezier", "Insert a quadratic bezier"},
-        {actionCubicBezier, "CubicBezier", "Insert a cubic bezier"},
-        {actionCircle, "Circle", "Insert a circle"},
-        {actionCircleArc, "CircleArc", "Insert a circle arc"},
-        {actionGrid, "Grid", "Specify background grid points"},
-        {actionIntersect, "Intersect", "Intersect two selected segments"},
-        {actionJoin, "Join", "Join two selected segments"},
-        {actionCreateRegion, "CreateRegion", "Create a region (patch) using selected segments"},
-        {actionBoundaryMesh, "BoundaryMesh", "Specify curve number of subdivsions"},
-        {actionDomainMesh, "DomainMesh", "Generate mesh in region"},
+        {actionFit, "Fit", "Adjust object image to fit on canvas", nullptr},
+        {actionZoomIn, "ZoomIn", "Zoom in object image on canvas", nullptr},
+        {actionZoomOut, "ZoomOut", "Zoom out object image on canvas", nullptr},
+        {actionPanLeft, "PanLeft", "Pan (move) left object image on canvas", nullptr},
+        {actionPanRight, "PanRight", "Pan (move) right object image on canvas", nullptr},
+        {actionPanDown, "PanDown", "Pan (move) down object image on canvas", nullptr},
+        {actionPanUp, "PanUp", "Pan (move) up object image on canvas", nullptr},
+        {actionSelect, "Select", "Set selection mode", nullptr},
+        {actionDelete, "Delete", "Delete selected entities", nullptr},
+        {actionLine, "Line", "Insert a straight line segment", nullptr},
+        {actionPolyLine, "PolyLine", "Insert a polyline by points", nullptr},
+        {actionQuadBezier, "QuadBezier", "Insert a quadratic bezier", nullptr},
+        {actionCubicBezier, "CubicBezier", "Insert a cubic bezier", nullptr},
+        {actionCircle, "Circle", "Insert a circle", nullptr},
+        {actionCircleArc, "CircleArc", "Insert a circle arc", nullptr},
+        {actionGrid, "Grid", "Specify background grid points", nullptr},
+        {actionIntersect, "Intersect", "Intersect two selected segments", nullptr},
+        {actionJoin, "Join", "Join two selected segments", nullptr},
+        {actionCreateRegion, "CreateRegion", "Create a region (patch) using selected segments",
+         nullptr},
+        {actionBoundaryMesh, "BoundaryMesh", "Specify curve number of subdivsions", nullptr},
+        {actionDomainMesh, "DomainMesh", "Generate mesh in region", nullptr},
+        {actionNew, "New", nullptr, "Ctrl+N"},
+        {actionOpen, "Open\u2026", nullptr, "Ctrl+O"},
+        {actionSave, "Save", nullptr, "Ctrl+S"},
+        {actionSaveAs, "Save As\u2026", nullptr, "Ctrl+Shift+S"},
+        {actionExportMesh, "Export Mesh\u2026", nullptr, "Ctrl+E"},
+        {actionQuit, "Quit", nullptr, "Ctrl+Q"},
+        {actionUndo, "Undo", nullptr, "Ctrl+Z"},
+        {actionRedo, "Redo", nullptr, nullptr},
     };
     MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
     for (const ActionTexts& entry : texts) {
         entry.action->setText(QCoreApplication::translate("MyApp", entry.text));
-        entry.action->setToolTip(QCoreApplication::translate("MyApp", entry.toolTip));
+        if (entry.toolTip)
+            entry.action->setToolTip(QCoreApplication::translate("MyApp", entry.toolTip));
+        if (entry.shortcut)
+            entry.action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
     }
-    struct MenuEntry {
-        QAction* action;
-        const char* text;
-        const char* shortcut;
-    };
-    const MenuEntry fileEntries[] = {
-        {actionNew, "New", "Ctrl+N"},
-        {actionOpen, "Open\u2026", "Ctrl+O"},
-        {actionSave, "Save", "Ctrl+S"},
-        {actionSaveAs, "Save As\u2026", "Ctrl+Shift+S"},
-        {actionExportMesh, "Export Mesh\u2026", "Ctrl+E"},
-        {actionQuit, "Quit", "Ctrl+Q"},
-    };
+    actionRedo->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     menuFile->setTitle(QCoreApplication::translate("MyApp", "File"));
-    for (const MenuEntry& entry : fileEntries) {
-        entry.action->setText(QCoreApplication::translate("MyApp", entry.text));
-        entry.action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-    }
+    menuView->setTitle(QCoreApplication::translate("MyApp", "View"));
+    menuEdit->setTitle(QCoreApplication::translate("MyApp", "Edit"));
     viewCtrlToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "View"));
     modelingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Model"));
     meshingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Mesh"));
-    menuView->setTitle(QCoreApplication::translate("MyApp", "View"));
-    menuEdit->setTitle(QCoreApplication::translate("MyApp", "Edit"));
-    actionUndo->setText(QCoreApplication::translate("MyApp", "Undo"));
-    actionUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    actionRedo->setText(QCoreApplication::translate("MyApp", "Redo"));
-    actionRedo->setShortcuts(
-        {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
 }

@@ -1,6 +1,7 @@
 #ifndef MESHPATCH_H
 #define MESHPATCH_H
 
+#include "displayflag.h"
 #include "mesh/meshgenerator.h"
 
 #include <memory>
@@ -9,11 +10,8 @@
 
 // The patch meshing window's state: its display flag and the generator
 // chosen last. Has no generator until the first setMeshGenerator.
-class MeshPatch {
+class MeshPatch : public DisplayFlag {
   public:
-    void setDisplayInfo(bool flag) { isTurnedOn = flag; }
-    bool getDisplayInfo() const { return isTurnedOn; }
-
     // Replaces the generator with a fresh one for the code (one of the
     // MeshGenerator codes); any other code keeps the current generator.
     void setMeshGenerator(int code);
@@ -32,7 +30,6 @@ class MeshPatch {
     std::string describeNeeds() const;
 
   private:
-    bool isTurnedOn = false;
     std::unique_ptr<MeshGenerator> generator;
     int generatorCode = 0;
 };

@@ -3,13 +3,12 @@
 #include "appcontroller.h"
 #include "mesh/meshgenerator.h"
 
-#include <QCloseEvent>
-
-MeshPatchDialog::MeshPatchDialog(AppController* controller) : appController(controller)
+MeshPatchDialog::MeshPatchDialog(AppController* controller)
+    : ParameterWindow(controller, &AppController::meshPatchCloseEvent)
 {
     setupUi(this);
-    connect(buttonApply, &QPushButton::clicked, appController, &AppController::meshPatchApply);
-    connect(buttonClose, &QPushButton::clicked, appController, &AppController::meshPatchClose);
+    connectClicks(buttonApply, &AppController::meshPatchApply);
+    connectClicks(buttonClose, &AppController::meshPatchClose);
 }
 
 int MeshPatchDialog::getGeneratorCode() const
@@ -19,10 +18,4 @@ int MeshPatchDialog::getGeneratorCode() const
     if (radioButtonTrilinear->isChecked())
         return MeshGenerator::TRANSFIN_TRILINEAR;
     return MeshGenerator::DELAUNAY_TRIANGULATION;
-}
-
-void MeshPatchDialog::closeEvent(QCloseEvent* event)
-{
-    appController->meshPatchCloseEvent();
-    event->accept();
 }

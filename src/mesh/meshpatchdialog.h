@@ -2,15 +2,10 @@
 #define MESHPATCHDIALOG_H
 
 #include "gui/meshpatchui.h"
+#include "gui/parameterwindow.h"
 
-#include <QMainWindow>
-
-class AppController;
-class QCloseEvent;
-
-// The patch meshing window: a top-level window whose buttons and close
-// handling call the controller.
-class MeshPatchDialog : public QMainWindow, public Ui_MeshPatchDialog {
+// The patch meshing window: its buttons call the controller.
+class MeshPatchDialog : public ParameterWindow, public Ui_MeshPatchDialog {
     Q_OBJECT
 
   public:
@@ -19,12 +14,6 @@ class MeshPatchDialog : public QMainWindow, public Ui_MeshPatchDialog {
     // The MeshGenerator code of the first checked choice, in the order
     // Bilinear, Trilinear, Delaunay.
     int getGeneratorCode() const;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    AppController* appController;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define MESHSEGMENT_H
 
 #include "compgeom/pnt2d.h"
+#include "displayflag.h"
 
 #include <memory>
 #include <vector>
@@ -10,11 +11,8 @@ class Segment;
 
 // The current subdivision parameters of the segment subdivision window and
 // the graded subdivision of segments by them.
-class MeshSegment {
+class MeshSegment : public DisplayFlag {
   public:
-    void setDisplayInfo(bool flag) { isTurnedOn = flag; }
-    bool getDisplayInfo() const { return isTurnedOn; }
-
     void setNumberOfSubdivisions(int n) { nsdv = n; }
     int getNumberOfSubdivisions() const { return nsdv; }
 
@@ -34,7 +32,6 @@ class MeshSegment {
                                                       int n, double ratio);
 
   private:
-    bool isTurnedOn = false;
     int nsdv = 1;
     double ratio = 1.0;
 };

@@ -4,21 +4,14 @@
 #include "decimaltext.h"
 #include "gui/fieldnumber.h"
 
-#include <QCloseEvent>
-
-MeshSegmentDialog::MeshSegmentDialog(AppController* controller) : appController(controller)
+MeshSegmentDialog::MeshSegmentDialog(AppController* controller)
+    : ParameterWindow(controller, &AppController::meshSegmentCloseEvent)
 {
     setupUi(this);
     lineEditNumSubdiv->setInputMask(QStringLiteral("99"));
     lineEditRatio->setInputMask(QStringLiteral("9.99"));
-    connect(buttonApply, &QPushButton::clicked, appController, &AppController::meshSegmentApply);
-    connect(buttonClose, &QPushButton::clicked, appController, &AppController::meshSegmentClose);
-}
-
-void MeshSegmentDialog::closeEvent(QCloseEvent* event)
-{
-    appController->meshSegmentCloseEvent();
-    event->accept();
+    connectClicks(buttonApply, &AppController::meshSegmentApply);
+    connectClicks(buttonClose, &AppController::meshSegmentClose);
 }
 
 void MeshSegmentDialog::showSubdivision(const MeshSegment& meshSegment)

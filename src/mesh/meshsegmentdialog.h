@@ -2,18 +2,13 @@
 #define MESHSEGMENTDIALOG_H
 
 #include "gui/meshsegmentui.h"
+#include "gui/parameterwindow.h"
 #include "mesh/meshsegment.h"
-
-#include <QMainWindow>
 
 #include <optional>
 
-class AppController;
-class QCloseEvent;
-
-// The segment subdivision window: a top-level window whose buttons and close
-// handling call the controller.
-class MeshSegmentDialog : public QMainWindow, public Ui_MeshSegmentDialog {
+// The segment subdivision window: its buttons call the controller.
+class MeshSegmentDialog : public ParameterWindow, public Ui_MeshSegmentDialog {
     Q_OBJECT
 
   public:
@@ -27,12 +22,6 @@ class MeshSegmentDialog : public QMainWindow, public Ui_MeshSegmentDialog {
     // emptied count, a ratio reduced to its lone point).
     std::optional<int> readNumberOfSubdivisions() const;
     std::optional<double> readSubdivisionRatio() const;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
-  private:
-    AppController* appController;
 };
 
 #endif

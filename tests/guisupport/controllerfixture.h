@@ -6,13 +6,19 @@
 #include "appview.h"
 #include "curvecollector.h"
 #include "geometry/curves/line.h"
+#include "geometry/patch.h"
 #include "glcanvas.h"
 #include "guisupport/canvasdriver.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 // The real main window, shown and exposed, with a driver for its canvas.
 class ControllerFixture : public ::testing::Test {
@@ -39,6 +45,37 @@ class ControllerFixture : public ::testing::Test {
         canvas->resetViewDisplay();
         controller->recordCurveStep(CurveType::LINE);
         return model().getSegments().back();
+    }
+
+    // A closed chain of lines through the corners, made a region by the
+    // CreateRegion command; nothing is left selected.
+    PatchPtr addRegion(std::initializer_list<Pnt2D> corners) const
+    {
+        view().unselectAll();
+        const std::vector<Pnt2D> pts(corners);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Pnt2D& to = pts[(i + 1) % pts.size()];
+            addLine(pts[i].x, pts[i].y, to.x, to.y)->setSelected(true);
+        }
+        controller->actionCreateRegion->trigger();
+        return model().getPatches().back();
+    }
+
+    // Replaces the whole text of a masked field by typing, as a user would.
+    static void typeInto(QLineEdit* field, const char* keys)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        field->home(false);
+        QTest::keyClicks(field, keys);
+    }
+
+    // The title once the queued refresh after a model command has run.
+    QString title() const
+    {
+        QCoreApplication::processEvents();
+        return controller->windowTitle();
     }
 
     // A right click in collection mode sets the pick tolerance from the current

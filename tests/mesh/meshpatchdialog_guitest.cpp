@@ -1,22 +1,13 @@
 #include "mesh/meshpatchdialog.h"
 
 #include "guisupport/formchecks.h"
-#include "mesh/meshsegmentdialog.h"
-#include "mesh/meshwindowfixture.h"
 #include "guisupport/messageboxcatcher.h"
+#include "mesh/meshwindowfixture.h"
 
 namespace {
 
 class PatchMeshingWindowTest : public MeshWindowFixture {
   protected:
-    MeshPatchDialog* open() const
-    {
-        controller->actionDomainMesh->trigger();
-        MeshPatchDialog* dialog = controller->getMeshPatchDialog();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        return dialog;
-    }
-
     void apply(MeshPatchDialog* dialog, QRadioButton* choice) const
     {
         QTest::mouseClick(choice, Qt::LeftButton);
@@ -28,48 +19,33 @@ class PatchMeshingWindowTest : public MeshWindowFixture {
     {
         for (const SegmentPtr& side : patch->getSegments())
             side->setSelected(true);
-        controller->actionBoundaryMesh->trigger();
-        MeshSegmentDialog* dialog = controller->getMeshSegmentDialog();
-        typeInto(dialog->lineEditNumSubdiv, QByteArray::number(n).constData());
-        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+        MeshSegmentDialog* dialog = openSegmentWindow();
+        applySubdivision(dialog, QByteArray::number(n).constData(), "1.00");
         QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
     }
 };
 
 TEST_F(PatchMeshingWindowTest, FormHasItsGeometryFontsTextsAndOneChoice)
 {
-    const MeshPatchDialog* dialog = open();
-    EXPECT_EQ(dialog->objectName(), "MeshPatchDialog");
-    EXPECT_EQ(dialog->windowTitle(), "Patch Meshing");
-    EXPECT_EQ(dialog->size(), QSize(270, 180));
-    EXPECT_EQ(dialog->parentWidget(), nullptr);
-
-    const struct {
-        const char* name;
-        QRect geometry;
-        const char* text;
-        bool checked;
-    } choices[] = {
-        {"radioButtonBilinear", QRect(30, 20, 181, 17), "Bilinear Mapping", true},
-        {"radioButtonTrilinear", QRect(30, 60, 181, 17), "Trilinear Mapping", false},
-        {"radioButtonDelaunay", QRect(30, 100, 211, 17), "Delaunay Triangulation", false},
+    const MeshPatchDialog* dialog = openPatchWindow();
+    expectFormWindow(dialog, {"MeshPatchDialog", "Patch Meshing", QSize(270, 180), false});
+    const std::vector<FormWidget> widgets = {
+        {"layoutWidget", QRect(20, 130, 211, 33), 0, nullptr},
+        {"radioButtonBilinear", QRect(30, 20, 181, 17), 10, "Bilinear Mapping"},
+        {"radioButtonTrilinear", QRect(30, 60, 181, 17), 10, "Trilinear Mapping"},
+        {"radioButtonDelaunay", QRect(30, 100, 211, 17), 10, "Delaunay Triangulation"},
     };
-    for (const auto& expected : choices) {
-        const auto* choice = dialog->findChild<QRadioButton*>(expected.name);
-        ASSERT_NE(choice, nullptr) << expected.name;
-        expectWholeTextAt(choice, expected.geometry);
-        EXPECT_EQ(choice->text(), expected.text) << expected.name;
-        EXPECT_EQ(choice->font().pointSize(), 10) << expected.name;
-        EXPECT_EQ(choice->isChecked(), expected.checked) << expected.name;
-    }
-    EXPECT_EQ(dialog->findChild<QWidget*>("layoutWidget")->geometry(), QRect(20, 130, 211, 33));
+    expectFormWidgets(dialog, widgets);
+    EXPECT_TRUE(dialog->radioButtonBilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonTrilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonDelaunay->isChecked());
     EXPECT_EQ(dialog->buttonApply->text(), "Apply");
     EXPECT_EQ(dialog->buttonClose->text(), "Close");
 }
 
 TEST_F(PatchMeshingWindowTest, ChoicesAreExclusive)
 {
-    MeshPatchDialog* dialog = open();
+    MeshPatchDialog* dialog = openPatchWindow();
     QTest::mouseClick(dialog->radioButtonDelaunay, Qt::LeftButton);
     EXPECT_TRUE(dialog->radioButtonDelaunay->isChecked());
     EXPECT_FALSE(dialog->radioButtonBilinear->isChecked());
@@ -83,7 +59,7 @@ TEST_F(PatchMeshingWindowTest, ApplyMeshesTheSelectedRegionsAndShowsTheMeshLines
     subdivide(square, 2);
     square->setSelected(true);
 
-    MeshPatchDialog* dialog = open();
+    MeshPatchDialog* dialog = openPatchWindow();
     QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
 
     EXPECT_FALSE(square->isSelected());
@@ -102,7 +78,7 @@ TEST_F(PatchMeshingWindowTest, ApplyUsesTheCheckedGeneratorAndSaysWhyItRefuses)
     const PatchPtr triangle = addRegion({{1, 1}, {7, 1}, {4, 6}});
     const PatchPtr other = addRegion({{8, 1}, {9, 1}, {9, 2}});
     subdivide(triangle, 3);
-    MeshPatchDialog* dialog = open();
+    MeshPatchDialog* dialog = openPatchWindow();
 
     triangle->setSelected(true);
     other->setSelected(true);
@@ -131,13 +107,13 @@ TEST_F(PatchMeshingWindowTest, ApplyUsesTheCheckedGeneratorAndSaysWhyItRefuses)
 // the title bar unchecks the command.
 TEST_F(PatchMeshingWindowTest, ReopenedWindowIsBackToBilinear)
 {
-    MeshPatchDialog* dialog = open();
+    MeshPatchDialog* dialog = openPatchWindow();
     apply(dialog, dialog->radioButtonDelaunay);
 
     dialog->close();
     EXPECT_FALSE(controller->actionDomainMesh->isChecked());
 
-    dialog = open();
+    dialog = openPatchWindow();
     EXPECT_TRUE(controller->actionDomainMesh->isChecked());
     EXPECT_TRUE(dialog->radioButtonBilinear->isChecked());
     EXPECT_FALSE(dialog->radioButtonDelaunay->isChecked());
@@ -145,17 +121,17 @@ TEST_F(PatchMeshingWindowTest, ReopenedWindowIsBackToBilinear)
 
 TEST_F(PatchMeshingWindowTest, DomainMeshCloseButtonAndMainWindowCloseTheWindow)
 {
-    MeshPatchDialog* dialog = open();
+    MeshPatchDialog* dialog = openPatchWindow();
     controller->actionDomainMesh->trigger();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(controller->actionDomainMesh->isChecked());
 
-    dialog = open();
+    dialog = openPatchWindow();
     QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(controller->actionDomainMesh->isChecked());
 
-    dialog = open();
+    dialog = openPatchWindow();
     controller->close();
     EXPECT_FALSE(dialog->isVisible());
 }

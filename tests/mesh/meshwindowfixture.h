@@ -2,27 +2,37 @@
 #define MESHWINDOWFIXTURE_H
 
 #include "appview.h"
-#include "geometry/patch.h"
 #include "guisupport/controllerfixture.h"
+#include "mesh/meshpatchdialog.h"
+#include "mesh/meshsegmentdialog.h"
 
 #include <QColor>
-#include <QLineEdit>
 #include <QTest>
-
-#include <initializer_list>
-#include <vector>
 
 // The main window with the helpers of the meshing window tests.
 class MeshWindowFixture : public ControllerFixture {
   protected:
-    // Replaces the whole text of a masked field by typing, as a user would.
-    static void typeInto(QLineEdit* field, const char* keys)
+    // The segment subdivision window, opened by its command.
+    MeshSegmentDialog* openSegmentWindow() const
     {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        field->home(false);
-        QTest::keyClicks(field, keys);
+        controller->actionBoundaryMesh->trigger();
+        return exposed(controller->getMeshSegmentDialog());
+    }
+
+    // The patch meshing window, opened by its command.
+    MeshPatchDialog* openPatchWindow() const
+    {
+        controller->actionDomainMesh->trigger();
+        return exposed(controller->getMeshPatchDialog());
+    }
+
+    // Types the count and the ratio into the segment subdivision window and
+    // presses Apply.
+    void applySubdivision(MeshSegmentDialog* dialog, const char* count, const char* ratio) const
+    {
+        typeInto(dialog->lineEditNumSubdiv, count);
+        typeInto(dialog->lineEditRatio, ratio);
+        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
     }
 
     // The 8-bit colour the canvas shows for one of the view's colours.
@@ -31,18 +41,11 @@ class MeshWindowFixture : public ControllerFixture {
         return QColor(qRound(color[0] * 255), qRound(color[1] * 255), qRound(color[2] * 255));
     }
 
-    // A closed chain of lines through the corners, made a region; nothing is
-    // left selected.
-    PatchPtr addRegion(std::initializer_list<Pnt2D> corners) const
+  private:
+    template <class Window> static Window* exposed(Window* window)
     {
-        const std::vector<Pnt2D> pts(corners);
-        for (std::size_t i = 0; i < pts.size(); ++i) {
-            const Pnt2D& to = pts[(i + 1) % pts.size()];
-            addLine(pts[i].x, pts[i].y, to.x, to.y)->setSelected(true);
-        }
-        model().createPatch();
-        canvas->resetViewDisplay();
-        return model().getPatches().back();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
     }
 };
 
