@@ -6,12 +6,12 @@
 // Why a query misses no box that meets the query box. columnOf never
 // decreases as x grows (the subtraction, the division by a positive width,
 // the truncation of values from 1 up and the clamping each keep the order),
-// and likewise rowOf. If the
-// query box and a filed box share a point x in their x ranges, the column
-// ranges [columnOf(xmin), columnOf(xmax)] of both contain columnOf(x); the
-// same holds for the rows, so both boxes are filed in a common cell. When a
-// filed coordinate is not finite the grid is one cell, and a query box with a
-// coordinate that is not a number names every box.
+// and likewise rowOf. If the query box and a filed box share a point x in
+// their x ranges, the column ranges [columnOf(xmin), columnOf(xmax)] of both
+// contain columnOf(x); the same holds for the rows, so both boxes are filed
+// in a common cell. When a filed coordinate is not finite the grid is one
+// cell, and a query box with a coordinate that is not a number names every
+// box.
 
 namespace {
 

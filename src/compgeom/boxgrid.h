@@ -16,8 +16,8 @@ struct GridBox {
 };
 
 // A uniform grid of cells laid over a list of boxes: cells about as large as
-// the average box, but never more cells than a small multiple of the number
-// of boxes (boxes of zero size, such as points, get that many). Coordinates
+// the average box, but never more than cellsPerBox cells per box, plus a few
+// (boxes of zero size, such as points, get that many). Coordinates
 // beyond the grid fall in its outermost cells; columnOf and rowOf never
 // decrease as their argument grows. When a coordinate of the boxes is not
 // finite the grid is one cell.
