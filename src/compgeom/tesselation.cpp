@@ -62,6 +62,7 @@ std::vector<GridBox> pointBoxes(const std::vector<Pnt2D>& points)
     return boxes;
 }
 
+// Whether the bounding boxes of the segments ab and cd meet.
 bool boxesMeet(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d)
 {
     return std::max(a.x, b.x) >= std::min(c.x, d.x) && std::max(c.x, d.x) >= std::min(a.x, b.x) &&
@@ -162,7 +163,8 @@ class ReflexVertexGrid {
         }
     }
 
-    // The same answer as Tesselation::ear_Q for a simple polygon.
+    // The same answer as Tesselation::ear_Q for a simple polygon, as long as
+    // every ear cut off is told to cut.
     bool isEar(int i, int j, int k, const std::vector<PntPtr>& polygon,
                const std::vector<bool>& /*isPolyPt*/) const
     {
