@@ -1,8 +1,8 @@
+#include "decimaltext.h"
 #include "mesh/meshdelaunay.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -51,10 +51,7 @@ void BM_DelaunayLibraryOnly(benchmark::State& state)
         segments.push_back((i + 1) % static_cast<int>(boundary.size()));
     }
     const double edge = Pnt2D::euclidiandistance(*boundary[0], *boundary[1]);
-    char area[64];
-    const std::to_chars_result written = std::to_chars(
-        area, area + sizeof area, edge * edge * std::sqrt(3.0) / 4.0, std::chars_format::fixed);
-    std::string options = "pzQYa" + std::string(area, written.ptr);
+    std::string options = "pzQYa" + DecimalText::fromDouble(edge * edge * std::sqrt(3.0) / 4.0);
 
     for (auto _ : state) {
         triangulateio in{};

@@ -5,12 +5,13 @@
 
 // Why a query misses no box that meets the query box. columnOf never
 // decreases as x grows (the subtraction, the division by a positive width,
-// the floor and the clamping each keep the order), and likewise rowOf. If the
-// query box and a filed box share a point x in their x ranges, the column
-// ranges [columnOf(xmin), columnOf(xmax)] of both contain columnOf(x); the
-// same holds for the rows, so both boxes are filed in a common cell. When a
-// filed coordinate is not finite the grid is one cell, and a query box with a
-// coordinate that is not a number names every box.
+// the truncation of values from 1 up and the clamping each keep the order),
+// and likewise rowOf. If the query box and a filed box share a point x in
+// their x ranges, the column ranges [columnOf(xmin), columnOf(xmax)] of both
+// contain columnOf(x); the same holds for the rows, so both boxes are filed
+// in a common cell. When a filed coordinate is not finite the grid is one
+// cell, and a query box with a coordinate that is not a number names every
+// box.
 
 namespace {
 
@@ -22,15 +23,7 @@ bool isFinite(const GridBox& box)
 
 } // namespace
 
-BoxGrid::BoxGrid(const std::vector<GridBox>& boxes) : boxCount(static_cast<int>(boxes.size()))
-{
-    layOutCells(boxes);
-    fileBoxes(boxes);
-}
-
-// Cells about as large as the average box, so that a box meets few cells, but
-// never more cells than a small multiple of the number of boxes.
-void BoxGrid::layOutCells(const std::vector<GridBox>& boxes)
+GridLayout::GridLayout(const std::vector<GridBox>& boxes, double cellsPerBox)
 {
     if (boxes.empty() || !std::all_of(boxes.begin(), boxes.end(), isFinite)) {
         return;
@@ -56,7 +49,7 @@ void BoxGrid::layOutCells(const std::vector<GridBox>& boxes)
     }
 
     const double count = static_cast<double>(boxes.size());
-    const double maxCells = 4.0 * count + 16.0;
+    const double maxCells = cellsPerBox * count + 16.0;
     // A floor on the average extent keeps boxes of zero width (vertical
     // chords, points) from asking for unbounded columns.
     const double boxWidth = std::max(sumOfWidths / count, width / maxCells);
@@ -81,28 +74,11 @@ void BoxGrid::layOutCells(const std::vector<GridBox>& boxes)
     }
 }
 
-void BoxGrid::fileBoxes(const std::vector<GridBox>& boxes)
+BoxGrid::BoxGrid(const std::vector<GridBox>& boxes)
+    : boxCount(static_cast<int>(boxes.size())), layout(boxes),
+      lists(layout.getCellCount(), boxCount,
+            [&](int id, auto&& file) { layout.forEachCellOfBox(boxes[id], file); })
 {
-    const int cellCount = columns * rows;
-    cellStart.assign(cellCount + 1, 0);
-    const auto forEachCell = [this](const GridBox& box, auto&& visit) {
-        for (int row = rowOf(box.ymin); row <= rowOf(box.ymax); ++row) {
-            for (int column = columnOf(box.xmin); column <= columnOf(box.xmax); ++column) {
-                visit(row * columns + column);
-            }
-        }
-    };
-    for (const GridBox& box : boxes) {
-        forEachCell(box, [this](int cell) { ++cellStart[cell + 1]; });
-    }
-    for (int cell = 0; cell < cellCount; ++cell) {
-        cellStart[cell + 1] += cellStart[cell];
-    }
-    cellItems.resize(cellStart[cellCount]);
-    std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
-    for (int id = 0; id < static_cast<int>(boxes.size()); ++id) {
-        forEachCell(boxes[id], [&](int cell) { cellItems[fill[cell]++] = id; });
-    }
 }
 
 void BoxGrid::query(const GridBox& box, std::vector<int>& ids) const
@@ -116,37 +92,8 @@ void BoxGrid::query(const GridBox& box, std::vector<int>& ids) const
         }
         return;
     }
-    for (int row = rowOf(box.ymin); row <= rowOf(box.ymax); ++row) {
-        for (int column = columnOf(box.xmin); column <= columnOf(box.xmax); ++column) {
-            const int cell = row * columns + column;
-            ids.insert(ids.end(), cellItems.begin() + cellStart[cell],
-                       cellItems.begin() + cellStart[cell + 1]);
-        }
-    }
+    layout.forEachCellOfBox(
+        box, [&](int cell) { lists.forEachInCell(cell, [&](int id) { ids.push_back(id); }); });
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-}
-
-int BoxGrid::columnOf(double x) const
-{
-    if (columns == 1) {
-        return 0;
-    }
-    const double column = std::floor((x - xLow) / cellWidth);
-    if (!(column > 0.0)) {
-        return 0;
-    }
-    return column >= columns - 1 ? columns - 1 : static_cast<int>(column);
-}
-
-int BoxGrid::rowOf(double y) const
-{
-    if (rows == 1) {
-        return 0;
-    }
-    const double row = std::floor((y - yLow) / cellHeight);
-    if (!(row > 0.0)) {
-        return 0;
-    }
-    return row >= rows - 1 ? rows - 1 : static_cast<int>(row);
 }

@@ -4,7 +4,7 @@
 #include "compgeom/compgeom.h"
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +26,11 @@ bool segmentsMeet(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d
 {
     const int abc = signOf(a, b, c);
     const int abd = signOf(a, b, d);
+    if (abc == abd && abc != 0) {
+        // c and d on one side of ab: only a or b lying on cd is left to ask.
+        return (isWithin(c, d, a) && signOf(c, d, a) == 0) ||
+               (isWithin(c, d, b) && signOf(c, d, b) == 0);
+    }
     const int cda = signOf(c, d, a);
     const int cdb = signOf(c, d, b);
     if (abc != abd && cda != cdb) {
@@ -42,161 +47,223 @@ bool foldsBack(const Pnt2D& a, const Pnt2D& s, const Pnt2D& c)
     return signOf(a, s, c) == 0 && Pnt2D::dotprod(a - s, c - s) > 0.0;
 }
 
-GridBox boxOf(const Pnt2D& a, const Pnt2D& b)
+bool isFinite(const Pnt2D& p)
 {
-    return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+std::vector<GridBox> pointBoxes(const std::vector<Pnt2D>& points)
+{
+    std::vector<GridBox> boxes;
+    boxes.reserve(points.size());
+    for (const Pnt2D& p : points) {
+        boxes.push_back({p.x, p.x, p.y, p.y});
+    }
+    return boxes;
+}
+
+// Whether the bounding boxes of the segments ab and cd meet.
+bool boxesMeet(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d)
+{
+    return std::max(a.x, b.x) >= std::min(c.x, d.x) && std::max(c.x, d.x) >= std::min(a.x, b.x) &&
+           std::max(a.y, b.y) >= std::min(c.y, d.y) && std::max(c.y, d.y) >= std::min(a.y, b.y);
 }
 
 // True when no two edges of the polygon have a point in common other than the
-// vertex two consecutive edges share, and no edge has zero length.
+// vertex two consecutive edges share, no edge has zero length and every
+// coordinate is finite. Each edge is filed in the grid cells it crosses, so
+// two edges with a point in common share a cell, and each edge is tested
+// against the later edges of its cells, once each.
 bool isSimplePolygon(const std::vector<PntPtr>& polygon)
 {
     const int n = static_cast<int>(polygon.size());
-    const auto at = [&](int k) -> const Pnt2D& { return *polygon[k % n]; };
-    std::vector<GridBox> edgeBoxes;
+    // The vertices with the first one again at the end, so that edge k runs
+    // from at(k) to at(k + 1).
+    std::vector<Pnt2D> vertices;
+    vertices.reserve(polygon.size() + 1);
+    for (const PntPtr& p : polygon) {
+        vertices.push_back(*p);
+    }
+    vertices.push_back(*polygon[0]);
+    const auto at = [&](int k) -> const Pnt2D& { return vertices[k]; };
     for (int k = 0; k < n; ++k) {
-        if (at(k) == at(k + 1)) {
+        if (!isFinite(at(k)) || at(k) == at(k + 1)) {
             return false;
         }
-        edgeBoxes.push_back(boxOf(at(k), at(k + 1)));
     }
-    const BoxGrid grid(edgeBoxes);
-    std::vector<int> near;
+    const GridLayout layout(pointBoxes(vertices));
+    // The cells of edge k are cellsOfEdge[firstCell[k]] ... cellsOfEdge[firstCell[k + 1] - 1].
+    std::vector<int> cellsOfEdge;
+    cellsOfEdge.reserve(2 * polygon.size());
+    std::vector<int> firstCell = {0};
+    firstCell.reserve(polygon.size() + 1);
     for (int k = 0; k < n; ++k) {
-        grid.query(edgeBoxes[k], near);
-        for (auto l = std::upper_bound(near.begin(), near.end(), k); l != near.end(); ++l) {
-            const int m = *l;
-            if (m == k + 1) {
-                if (foldsBack(at(k), at(m), at(m + 1))) {
-                    return false;
+        const Pnt2D ends[2] = {at(k), at(k + 1)};
+        layout.forEachCellNear(ends, 2, [&](int cell) {
+            cellsOfEdge.push_back(cell);
+            return true;
+        });
+        firstCell.push_back(static_cast<int>(cellsOfEdge.size()));
+    }
+    const CellLists edgesInCell(layout.getCellCount(), n, [&](int k, auto&& file) {
+        for (int c = firstCell[k]; c < firstCell[k + 1]; ++c) {
+            file(cellsOfEdge[c]);
+        }
+    });
+
+    const auto meet = [&](int k, int m) {
+        if (!boxesMeet(at(k), at(k + 1), at(m), at(m + 1))) {
+            return false;
+        }
+        if (m == k + 1) {
+            return foldsBack(at(k), at(m), at(m + 1));
+        }
+        if (k == 0 && m == n - 1) {
+            return foldsBack(at(m), at(n), at(1));
+        }
+        return segmentsMeet(at(k), at(k + 1), at(m), at(m + 1));
+    };
+    std::vector<int> lastTestedWith(n, -1);
+    for (int k = 0; k < n; ++k) {
+        bool met = false;
+        for (int c = firstCell[k]; c < firstCell[k + 1] && !met; ++c) {
+            edgesInCell.forEachInCell(cellsOfEdge[c], [&](int m) {
+                if (m > k && lastTestedWith[m] != k) {
+                    lastTestedWith[m] = k;
+                    met = met || meet(k, m);
                 }
-            } else if (k == 0 && m == n - 1) {
-                if (foldsBack(at(m), at(0), at(1))) {
-                    return false;
-                }
-            } else if (segmentsMeet(at(k), at(k + 1), at(m), at(m + 1))) {
-                return false;
-            }
+            });
+        }
+        if (met) {
+            return false;
         }
     }
     return true;
 }
 
-// Of a simple polygon, only a vertex that does not turn strictly left can lie
-// in an ear candidate: were another vertex in the candidate's closed triangle,
-// the one nearest its ear vertex would see the inside of the polygon over a
-// straight angle or more. Cutting an ear only narrows the corners at its two
-// neighbours, so a vertex that turns strictly left keeps doing so, and the
-// vertices that did not at the start are all the candidates ever needed.
+// The vertices an ear candidate of a simple polygon must be tested against.
+// Only a vertex that does not turn strictly left can lie in a candidate:
+// were another vertex in the candidate's closed triangle, the one nearest its
+// ear vertex would see the inside of the polygon over a straight angle or
+// more. Cutting an ear from a simple polygon leaves a simple polygon and only
+// narrows the corners at the ear's two neighbours. So the candidates are the
+// vertices that did not turn strictly left at the start, less those cut off
+// and those that have come to turn strictly left since, which keep doing so.
 class ReflexVertexGrid {
   public:
     explicit ReflexVertexGrid(const std::vector<PntPtr>& polygon)
+        : reflex(reflexVertices(polygon)), points(coordinatesOf(reflex, polygon)),
+          layout(pointBoxes(points), 1.0),
+          lists(layout.getCellCount(), static_cast<int>(reflex.size()),
+                [&](int id, auto&& file) { file(cellOf(id)); }),
+          idOf(polygon.size(), -1)
     {
-        const int n = static_cast<int>(polygon.size());
-        std::vector<GridBox> boxes;
-        for (int k = 0; k < n; ++k) {
-            const Pnt2D& p = *polygon[k];
-            if (Tesselation::cw(*polygon[(k - 1 + n) % n], p, *polygon[(k + 1) % n])) {
-                reflex.push_back(k);
-                boxes.push_back({p.x, p.x, p.y, p.y});
-            }
+        for (int id = 0; id < static_cast<int>(reflex.size()); ++id) {
+            idOf[reflex[id]] = id;
         }
-        grid = BoxGrid(boxes);
     }
 
-    // The same answer as Tesselation::ear_Q for a simple polygon.
+    // The same answer as Tesselation::ear_Q for a simple polygon, as long as
+    // every ear cut off is told to cut.
     bool isEar(int i, int j, int k, const std::vector<PntPtr>& polygon,
-               const std::vector<bool>& isPolyPt) const
+               const std::vector<bool>& /*isPolyPt*/) const
     {
         const std::array<Pnt2D, 3> t = {*polygon[i], *polygon[j], *polygon[k]};
         if (Tesselation::cw(t[0], t[1], t[2])) {
             return false;
         }
-        bool blocked = false;
-        forEachCellNear(t, [&](int row, int column) {
-            grid.forEachInCell(row, column, [&](int id) {
-                const int m = reflex[id];
-                const Pnt2D& p = *polygon[m];
-                blocked = blocked || (isPolyPt[m] && p != t[0] && p != t[1] && p != t[2] &&
+        // A vertex outside the triangle's bounding box is not in it: that
+        // cheap test goes first.
+        const auto [left, right] = std::minmax({t[0].x, t[1].x, t[2].x});
+        const auto [bottom, top] = std::minmax({t[0].y, t[1].y, t[2].y});
+        return layout.forEachCellNear(t.data(), 3, [&](int cell) {
+            bool blocked = false;
+            lists.forEachInCell(cell, [&](int id) {
+                const Pnt2D& p = points[id];
+                blocked = blocked || (left <= p.x && p.x <= right && bottom <= p.y && p.y <= top &&
+                                      p != t[0] && p != t[1] && p != t[2] &&
                                       Tesselation::point_in_triangle(p, t));
             });
             return !blocked;
         });
-        return !blocked;
     }
 
-  private:
-    // Calls visit(row, column) for the cells the triangle may reach, row by
-    // row, until visit returns false. A long thin ear crosses far fewer cells
-    // than its bounding box holds. In each row the triangle's extent is taken
-    // over the row's band widened by CELL_MARGIN, and widened again by it;
-    // the margin is far beyond the rounding of the band edges, of the edge
-    // crossings and of the cell of a coordinate, so no cell that holds a point
-    // of the closed triangle is left out.
-    template <typename Visit>
-    void forEachCellNear(const std::array<Pnt2D, 3>& t, Visit&& visit) const
+    // Ear j was cut off between i and k, which are now neighbours.
+    void cut(int i, int j, int k, const std::vector<PntPtr>& polygon, const std::vector<int>& left,
+             const std::vector<int>& right)
     {
-        constexpr double CELL_MARGIN = 1e-9;
-        const double ymin = std::min({t[0].y, t[1].y, t[2].y});
-        const double ymax = std::max({t[0].y, t[1].y, t[2].y});
-        const double size = std::max({std::abs(t[0].x), std::abs(t[0].y), std::abs(t[1].x),
-                                      std::abs(t[1].y), std::abs(t[2].x), std::abs(t[2].y)});
-        const double margin = CELL_MARGIN * (size + grid.getCellHeight());
-        const int lastRow = grid.getRows() - 1;
-        for (int row = grid.rowOf(ymin); row <= grid.rowOf(ymax); ++row) {
-            const double low = row == 0 ? ymin : std::max(ymin, grid.rowBottom(row) - margin);
-            const double high =
-                row == lastRow ? ymax : std::min(ymax, grid.rowBottom(row + 1) + margin);
-            double xmin = std::numeric_limits<double>::infinity();
-            double xmax = -xmin;
-            for (int e = 0; e < 3; ++e) {
-                extendOverBand(t[e], t[(e + 1) % 3], low, high, xmin, xmax);
-            }
-            if (xmin > xmax) {
-                continue;
-            }
-            const int last = grid.columnOf(xmax + margin);
-            for (int column = grid.columnOf(xmin - margin); column <= last; ++column) {
-                if (!visit(row, column)) {
-                    return;
-                }
-            }
+        drop(j);
+        if (!Tesselation::cw(*polygon[left[i]], *polygon[i], *polygon[k])) {
+            drop(i);
         }
-    }
-
-    // Widens [xmin, xmax] by the part of the segment ab within low <= y <= high.
-    static void extendOverBand(const Pnt2D& a, const Pnt2D& b, double low, double high,
-                               double& xmin, double& xmax)
-    {
-        const Pnt2D& lower = a.y <= b.y ? a : b;
-        const Pnt2D& upper = a.y <= b.y ? b : a;
-        if (upper.y < low || lower.y > high) {
-            return;
-        }
-        const auto xAt = [&](double y) {
-            if (y <= lower.y) {
-                return lower.x;
-            }
-            if (y >= upper.y) {
-                return upper.x;
-            }
-            return lower.x + (upper.x - lower.x) * ((y - lower.y) / (upper.y - lower.y));
-        };
-        for (double x : {xAt(std::max(low, lower.y)), xAt(std::min(high, upper.y))}) {
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
+        if (!Tesselation::cw(*polygon[i], *polygon[k], *polygon[right[k]])) {
+            drop(k);
         }
     }
 
   private:
-    std::vector<int> reflex;
-    BoxGrid grid{{}};
+    int cellOf(int id) const
+    {
+        return layout.cellAt(layout.rowOf(points[id].y), layout.columnOf(points[id].x));
+    }
+
+    void drop(int vertex)
+    {
+        const int id = idOf[vertex];
+        if (id >= 0) {
+            lists.remove(cellOf(id), id);
+            idOf[vertex] = -1;
+        }
+    }
+
+    static std::vector<int> reflexVertices(const std::vector<PntPtr>& polygon)
+    {
+        const int n = static_cast<int>(polygon.size());
+        std::vector<int> found;
+        for (int k = 0; k < n; ++k) {
+            if (Tesselation::cw(*polygon[(k - 1 + n) % n], *polygon[k], *polygon[(k + 1) % n])) {
+                found.push_back(k);
+            }
+        }
+        return found;
+    }
+
+    static std::vector<Pnt2D> coordinatesOf(const std::vector<int>& vertices,
+                                            const std::vector<PntPtr>& polygon)
+    {
+        std::vector<Pnt2D> coordinates;
+        coordinates.reserve(vertices.size());
+        for (int m : vertices) {
+            coordinates.push_back(*polygon[m]);
+        }
+        return coordinates;
+    }
+
+    std::vector<int> reflex;   // the candidate vertices at the start
+    std::vector<Pnt2D> points; // their coordinates
+    GridLayout layout;
+    CellLists lists;       // of the candidates left
+    std::vector<int> idOf; // per vertex, its place in reflex while a candidate, else -1
 };
 
-// Ear clipping over a doubly linked ring of vertex indices, asking isEar
-// whether the corner at the middle index is an ear.
-template <typename EarTest>
-std::vector<TriangleIndices> clipEars(const std::vector<PntPtr>& polygon, const EarTest& isEar)
+// The plain ear test over every remaining vertex.
+struct AllVertices {
+    static bool isEar(int i, int j, int k, const std::vector<PntPtr>& polygon,
+                      const std::vector<bool>& isPolyPt)
+    {
+        return Tesselation::ear_Q(i, j, k, polygon, isPolyPt);
+    }
+    static void cut(int, int, int, const std::vector<PntPtr>&, const std::vector<int>&,
+                    const std::vector<int>&)
+    {
+    }
+};
+
+// Ear clipping over a doubly linked ring of vertex indices, asking ears.isEar
+// whether the corner at the middle index is an ear and telling ears.cut
+// about each ear cut off.
+template <typename Ears>
+std::vector<TriangleIndices> clipEars(const std::vector<PntPtr>& polygon, Ears& ears)
 {
     const int pn = static_cast<int>(polygon.size());
     std::vector<int> left(pn);
@@ -208,18 +275,20 @@ std::vector<TriangleIndices> clipEars(const std::vector<PntPtr>& polygon, const 
     }
 
     std::vector<TriangleIndices> triangles;
+    triangles.reserve(std::max(pn - 2, 0));
     int i = pn - 1;
     int currSize = pn;
     int loopCount = 0;
     while (static_cast<int>(triangles.size()) < pn - 2) {
         i = right[i];
-        if (isEar(left[i], i, right[i], polygon, isPolyPt)) {
+        if (ears.isEar(left[i], i, right[i], polygon, isPolyPt)) {
             triangles.push_back({left[i], i, right[i]});
             isPolyPt[i] = false;
             left[right[i]] = left[i];
             right[left[i]] = right[i];
             --currSize;
             loopCount = 0;
+            ears.cut(left[i], i, right[i], polygon, left, right);
         } else {
             ++loopCount;
         }
@@ -238,16 +307,14 @@ std::vector<TriangleIndices> Tesselation::tessellate(const std::vector<PntPtr>& 
     if (polygon.size() < 3 || !isSimplePolygon(polygon)) {
         return tessellateAllVertices(polygon);
     }
-    const ReflexVertexGrid reflexVertices(polygon);
-    return clipEars(polygon, [&](int i, int j, int k, const std::vector<PntPtr>& poly,
-                                 const std::vector<bool>& isPolyPt) {
-        return reflexVertices.isEar(i, j, k, poly, isPolyPt);
-    });
+    ReflexVertexGrid reflexVertices(polygon);
+    return clipEars(polygon, reflexVertices);
 }
 
 std::vector<TriangleIndices> Tesselation::tessellateAllVertices(const std::vector<PntPtr>& polygon)
 {
-    return clipEars(polygon, ear_Q);
+    AllVertices allVertices;
+    return clipEars(polygon, allVertices);
 }
 
 bool Tesselation::ear_Q(int i, int j, int k, const std::vector<PntPtr>& polygon,

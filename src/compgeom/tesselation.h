@@ -14,9 +14,10 @@ class Tesselation {
   public:
     // Triangles of a counter-clockwise polygon (first vertex not repeated), in the
     // order the ears are cut; empty when the polygon cannot be cut into ears.
-    // A simple polygon is asked only about the vertices that did not turn
-    // strictly left at the start, found through a grid; any other polygon is
-    // asked about every remaining vertex.
+    // A simple polygon is asked only about the vertices that do not turn
+    // strictly left, kept in a grid that loses them as they are cut off or
+    // come to turn strictly left; any other polygon is asked about every
+    // remaining vertex.
     static std::vector<TriangleIndices> tessellate(const std::vector<PntPtr>& polygon);
     // The same loop asking ear_Q, which looks at every remaining vertex: the
     // plain reference for tessellate.

@@ -2,9 +2,9 @@
 
 #include "compgeom/compgeom.h"
 #include "compgeom/polygonedgeindex.h"
+#include "decimaltext.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -62,13 +62,7 @@ double longestEdge(const std::vector<PntPtr>& loop)
 // precision.
 std::string switches(double maxArea)
 {
-    char digits[512];
-    const std::to_chars_result written =
-        std::to_chars(digits, digits + sizeof digits, maxArea, std::chars_format::fixed);
-    std::string area(digits, written.ptr);
-    if (area.find('.') == std::string::npos)
-        area += ".0";
-    return "pzQYa" + area;
+    return "pzQYa" + DecimalText::fromDouble(maxArea);
 }
 
 // Whether the three points are certainly not collinear: the bound is the

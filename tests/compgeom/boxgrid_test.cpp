@@ -86,4 +86,43 @@ TEST(BoxGridTest, CoordinatesThatAreNotFiniteNameEveryBoxThatMayMeet)
     EXPECT_EQ(ids.size(), boxes.size());
 }
 
+TEST(GridLayoutTest, CellWalkOfASegmentOrTriangleVisitsTheCellOfEachOfItsPoints)
+{
+    std::mt19937 random(1305);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    for (double unit : {1.0, 1e-6, 1e6}) {
+        std::vector<GridBox> points(400);
+        for (GridBox& box : points) {
+            box.xmin = box.xmax = unit * coordinate(random);
+            box.ymin = box.ymax = unit * coordinate(random);
+        }
+        const GridLayout layout(points);
+        for (int trial = 0; trial < 300; ++trial) {
+            const int count = 2 + trial % 2;
+            const Pnt2D corners[3] = {{unit * coordinate(random), unit * coordinate(random)},
+                                      {unit * coordinate(random), unit * coordinate(random)},
+                                      {unit * coordinate(random), unit * coordinate(random)}};
+            std::vector<int> visited;
+            layout.forEachCellNear(corners, count, [&](int cell) {
+                visited.push_back(cell);
+                return true;
+            });
+            std::sort(visited.begin(), visited.end());
+            // Points along every edge, the corners among them.
+            for (int e = 0; e < count; ++e) {
+                const Pnt2D& a = corners[e];
+                const Pnt2D& b = corners[(e + 1) % count];
+                for (int k = 0; k <= 40; ++k) {
+                    const double t = k < 2 ? k : fraction(random);
+                    const Pnt2D p(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+                    const int cell = layout.cellAt(layout.rowOf(p.y), layout.columnOf(p.x));
+                    EXPECT_TRUE(std::binary_search(visited.begin(), visited.end(), cell))
+                        << "unit " << unit << " trial " << trial;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -113,6 +113,18 @@ std::vector<PntPtr> serratedRing(int teeth)
     return polygon;
 }
 
+// A star with seven rounded lobes: long runs of convex and of reflex vertices.
+std::vector<PntPtr> lobedStar(int n)
+{
+    std::vector<PntPtr> polygon;
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2 * M_PI * k / n;
+        const double radius = 10.0 + 4.0 * std::sin(7.0 * angle);
+        polygon.push_back(pt(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    return polygon;
+}
+
 TEST(TessellateTest, EqualsTheEarTestOverEveryVertex)
 {
     std::mt19937 random(1303);
@@ -122,6 +134,7 @@ TEST(TessellateTest, EqualsTheEarTestOverEveryVertex)
         polygons.push_back(randomStarPolygon(random));
     }
     polygons.push_back(serratedRing(50));
+    polygons.push_back(lobedStar(400));
     for (const auto& polygon : std::vector<std::vector<PntPtr>>(polygons)) {
         // the same loops clockwise, and with one vertex repeated
         polygons.push_back({polygon.rbegin(), polygon.rend()});
