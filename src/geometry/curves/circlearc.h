@@ -34,7 +34,7 @@ class CircleArc : public Curve {
     // The centre moves onto the perpendicular bisector of the chord, to the
     // point nearest its old place; radius and angles follow from it.
     void adaptToMovedEnds() override;
-    double polylineParam(double fraction) override;
+    double polylineParam(double fraction) const override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
@@ -48,15 +48,18 @@ class CircleArc : public Curve {
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
-    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolyline() const override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    BoundBox getBoundBox() override;
+    ClosestPointResult closestPoint(double x, double y) const override;
+    BoundBox getBoundBox() const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
-    double length() override;
+    double length() const override;
 
   private:
+    // The equivalent polyline as the current points give it; empty for an
+    // incomplete arc.
+    std::vector<PntPtr> freshPolyline() const;
     double sweep() const;
     // The point of the circle in the direction of p (p off the centre).
     Pnt2D projectOnCircle(const Pnt2D& p) const;
@@ -69,7 +72,8 @@ class CircleArc : public Curve {
     double radius = 0.0;
     double ang1 = 0.0;
     double ang2 = 0.0;
-    std::vector<PntPtr> eqPoly;
+    // Filled on first use when the arc was built without it.
+    mutable std::vector<PntPtr> eqPoly;
 };
 
 #endif

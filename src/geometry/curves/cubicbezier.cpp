@@ -23,22 +23,7 @@ CubicBezier::CubicBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2, PntPtr pt3)
 
 void CubicBezier::addCtrlPoint(double x, double y)
 {
-    const PntPtr clicked = std::make_shared<Pnt2D>(x, y);
-    if (nPts == 0) {
-        pt0 = clicked;
-    } else if (nPts == 1) {
-        pt3 = clicked;
-    } else if (nPts == 2) {
-        pt1 = clicked;
-    } else if (nPts == 3) {
-        pt2 = clicked;
-    } else {
-        return;
-    }
-    ++nPts;
-    if (nPts == 4) {
-        computeEquivPolyline();
-    }
+    takeClick({&pt0, &pt1, &pt2, &pt3}, x, y);
 }
 
 bool CubicBezier::isPossible() const
@@ -48,18 +33,12 @@ bool CubicBezier::isPossible() const
 
 std::vector<PntPtr> CubicBezier::getCtrlPoints() const
 {
-    switch (nPts) {
-    case 0:
-        return {};
-    case 1:
-        return {pt0};
-    case 2:
-        return {pt0, pt3};
-    case 3:
-        return {pt0, pt1, pt3};
-    default:
-        return {pt0, pt1, pt2, pt3};
-    }
+    return clickedSoFar({pt0, pt1, pt2, pt3});
+}
+
+std::shared_ptr<BezierCurve> CubicBezier::withSamePoints() const
+{
+    return std::make_shared<CubicBezier>(pt0, pt1, pt2, pt3);
 }
 
 PntPtr CubicBezier::evalPoint(double t) const

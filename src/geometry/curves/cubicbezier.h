@@ -25,6 +25,9 @@ class CubicBezier : public BezierCurve {
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
 
+  protected:
+    std::shared_ptr<BezierCurve> withSamePoints() const override;
+
   private:
     // The rubber band while the second inner point is the temporary point.
     std::vector<PntPtr> previewPolyline(const Pnt2D& secondInner) const;

@@ -25,20 +25,7 @@ QuadBezier::QuadBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2)
 
 void QuadBezier::addCtrlPoint(double x, double y)
 {
-    const PntPtr clicked = std::make_shared<Pnt2D>(x, y);
-    if (nPts == 0) {
-        pt0 = clicked;
-    } else if (nPts == 1) {
-        pt2 = clicked;
-    } else if (nPts == 2) {
-        pt1 = clicked;
-    } else {
-        return;
-    }
-    ++nPts;
-    if (nPts == 3) {
-        computeEquivPolyline();
-    }
+    takeClick({&pt0, &pt1, &pt2}, x, y);
 }
 
 bool QuadBezier::isPossible() const
@@ -48,16 +35,12 @@ bool QuadBezier::isPossible() const
 
 std::vector<PntPtr> QuadBezier::getCtrlPoints() const
 {
-    switch (nPts) {
-    case 0:
-        return {};
-    case 1:
-        return {pt0};
-    case 2:
-        return {pt0, pt2};
-    default:
-        return {pt0, pt1, pt2};
-    }
+    return clickedSoFar({pt0, pt1, pt2});
+}
+
+std::shared_ptr<BezierCurve> QuadBezier::withSamePoints() const
+{
+    return std::make_shared<QuadBezier>(pt0, pt1, pt2);
 }
 
 PntPtr QuadBezier::evalPoint(double t) const

@@ -29,6 +29,9 @@ class QuadBezier : public BezierCurve {
     static std::vector<PntPtr> previewPolyline(const PntPtr& start, const Pnt2D& middle,
                                                const PntPtr& end);
 
+  protected:
+    std::shared_ptr<BezierCurve> withSamePoints() const override;
+
   private:
     PntPtr pt0;
     PntPtr pt1;
