@@ -15,6 +15,11 @@ std::vector<PntPtr> reversed(std::vector<PntPtr> pts)
 
 } // namespace
 
+BezierCurve::BezierCurve(CurveType type, const BezierJoinMessages& joinMessages)
+    : Curve(type), joinMessages(joinMessages)
+{
+}
+
 bool BezierCurve::isClosed() const
 {
     return isPossible() && *getPntInit() == *getPntEnd();
@@ -112,6 +117,22 @@ BezierJointOrder BezierCurve::orderAtJoint(const Curve& other, const Pnt2D& pt, 
         return {atJoint(others.front()) ? reversed(others) : others, self};
     }
     return {self, others};
+}
+
+JoinResult BezierCurve::join(Curve& other, const Pnt2D& pt, double tol)
+{
+    if (other.getType() != getType()) {
+        return {false, nullptr, joinMessages.wrongKind};
+    }
+    if (isStraight(tol) || other.isStraight(tol)) {
+        return {false, nullptr, joinMessages.straight};
+    }
+    const CurvePtr joined = joinedAt(orderAtJoint(other, pt, tol), pt, tol);
+    if (!joined) {
+        return {false, nullptr, joinMessages.incompatible};
+    }
+    joined->computeEquivPolyline();
+    return {true, joined, ""};
 }
 
 ChainClosestPoint BezierCurve::closestPointSeg(double x, double y) const

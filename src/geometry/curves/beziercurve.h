@@ -11,6 +11,16 @@ struct BezierJointOrder {
     std::vector<PntPtr> b;
 };
 
+// What a Bezier kind says when it refuses to join two curves.
+struct BezierJoinMessages {
+    // The other curve is of another kind.
+    std::string wrongKind;
+    // One of the two curves is straight.
+    std::string straight;
+    // Their control points do not make one curve of the kind.
+    std::string incompatible;
+};
+
 // What the quadratic and the cubic Bezier curve share. A curve is given by its
 // control points in geometric order (getCtrlPoints), from the start point to
 // the end point. Its equivalent polyline is found by recursive halving and
@@ -35,8 +45,14 @@ class BezierCurve : public Curve {
     double polylineParam(double fraction) const override;
     ChainClosestPoint closestPointSeg(double x, double y) const;
 
+    // Refused, with the kind's message, when the other curve is of another
+    // kind, when either curve is straight within tol, and when the kind finds
+    // their control points at the joint pt incompatible.
+    JoinResult join(Curve& other, const Pnt2D& pt, double tol) final;
+
   protected:
-    using Curve::Curve;
+    // The kind's refusals to join carry its messages.
+    BezierCurve(CurveType type, const BezierJoinMessages& joinMessages);
 
     // Clicks give the start point, the end point and then the inner control
     // points in order. ctrl holds the kind's point fields in the order of the
@@ -55,6 +71,18 @@ class BezierCurve : public Curve {
     // flattening tolerance of another control point.
     std::vector<PntPtr> rubberBand(const PntPtr& moving) const;
 
+    // The curve of this kind, with no polyline yet, that curve A followed by
+    // curve B make, given their control points ordered at the joint pt; null
+    // when those do not fit together.
+    virtual CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const = 0;
+
+    // Filled on first use when the curve was built without them.
+    mutable std::vector<PntPtr> eqPoly;
+    mutable std::vector<double> eqParams;
+
+  private:
+    const BezierJoinMessages& joinMessages;
+
     // The control points of this curve and of the curve it joins at the joint
     // pt, as A and B. When this curve starts at the joint, A is the other curve
     // and B this one; otherwise A is this curve and B the other. When the two
@@ -63,11 +91,6 @@ class BezierCurve : public Curve {
     // at the joint when it is closer than tol to pt.
     BezierJointOrder orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const;
 
-    // Filled on first use when the curve was built without them.
-    mutable std::vector<PntPtr> eqPoly;
-    mutable std::vector<double> eqParams;
-
-  private:
     double flatteningTol() const;
     // The start point of every straight piece (a new copy each), then the own
     // end point; params receives their curve parameters.

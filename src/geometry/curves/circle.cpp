@@ -157,11 +157,7 @@ SplitResult Circle::splitRaw(double t)
     if (std::optional<SplitResult> whole = splitAtEnd(t)) {
         return *whole;
     }
-    const PntPtr cut = evalPoint(t);
-    return {std::make_shared<CircleArc>(center, circ1, cut),
-            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
-                                        std::make_shared<Pnt2D>(*cut),
-                                        std::make_shared<Pnt2D>(*circ1))};
+    return CircleArc::arcsMeetingAt(center, circ1, evalPoint(t), std::make_shared<Pnt2D>(*circ1));
 }
 
 JoinResult Circle::join(Curve&, const Pnt2D&, double)

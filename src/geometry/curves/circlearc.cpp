@@ -101,6 +101,14 @@ std::vector<PntPtr> CircleArc::freshPolyline() const
     return genArcPolyline(*center, radius, ang1, sweep(), circ1, circ2);
 }
 
+SplitResult CircleArc::arcsMeetingAt(const PntPtr& center, const PntPtr& start, const PntPtr& cut,
+                                     const PntPtr& end)
+{
+    return {std::make_shared<CircleArc>(center, start, cut),
+            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
+                                        std::make_shared<Pnt2D>(*cut), end)};
+}
+
 void CircleArc::computeEquivPolyline()
 {
     eqPoly = freshPolyline();
@@ -286,16 +294,12 @@ PointTangent CircleArc::evalPointTangent(double t) const
     return {p, Pnt2D(-(p->y - center->y), p->x - center->x)};
 }
 
-// The two arcs meet at the cut; they share no point.
 SplitResult CircleArc::splitRaw(double t)
 {
     if (std::optional<SplitResult> whole = splitAtEnd(t)) {
         return *whole;
     }
-    const PntPtr cut = evalPoint(t);
-    return {std::make_shared<CircleArc>(center, circ1, cut),
-            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
-                                        std::make_shared<Pnt2D>(*cut), circ2)};
+    return arcsMeetingAt(center, circ1, evalPoint(t), circ2);
 }
 
 // Arc 1 is taken to end at pt and arc 2 to start there; the joined arc runs

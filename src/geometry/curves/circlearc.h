@@ -29,6 +29,11 @@ class CircleArc : public Curve {
                                               double sweep, const PntPtr& first,
                                               const PntPtr& last);
 
+    // The arc from start to cut and the arc from a copy of cut to end, both
+    // around center (the second around a copy of it): they share no point.
+    static SplitResult arcsMeetingAt(const PntPtr& center, const PntPtr& start, const PntPtr& cut,
+                                     const PntPtr& end);
+
     void computeEquivPolyline() override;
     void restoreEquivPolyline(std::vector<PntPtr> pts) override;
     // The centre moves onto the perpendicular bisector of the chord, to the
