@@ -23,16 +23,6 @@ double distance(const PntPtr& p1, const PntPtr& p2)
     return Pnt2D::euclidiandistance(*p1, *p2);
 }
 
-// Parameters within PARAM_TOL of an end of the curve are taken as that end.
-double snapParamToEnds(double t)
-{
-    if (-Curve::PARAM_TOL < t && t < Curve::PARAM_TOL)
-        return 0.0;
-    if (1.0 - Curve::PARAM_TOL < t && t < 1.0 + Curve::PARAM_TOL)
-        return 1.0;
-    return t;
-}
-
 // Moves the first and then the last point of the segment's curve onto the
 // polyline `target` (a snapshot of its points) when it lies within tol of it;
 // the curve then adapts to its moved ends and the segment takes its polyline
@@ -60,10 +50,10 @@ void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double to
 
 // Replaces each place's arc-length fraction along the curve's polyline by the
 // curve parameter of the place on the polyline, the start of its refinement.
-void seedParams(Curve& curve, std::vector<double>& params)
+void seedParams(const Curve& curve, std::vector<double>& params)
 {
     for (double& param : params)
-        param = snapParamToEnds(curve.polylineParam(param));
+        param = Curve::snapParamToEnds(curve.polylineParam(param));
 }
 
 // The range in which the refinement of each place may move: up to halfway to
@@ -355,7 +345,7 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     }
     std::vector<PntPtr>& pts = self.pts;
     std::vector<double>& params = self.params;
-    Curve& curve = *segment->getCurve();
+    const Curve& curve = *segment->getCurve();
     seedParams(curve, params);
     const std::vector<bool> turning = refineTurningPoints(curve, self);
     const std::vector<ParamRange> ranges = placeRanges(params);
@@ -414,8 +404,8 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
     PolyPolyIntersectionResult common = CompGeom::computePolyPolyIntersection(polyA, polyB);
     if (!common.status)
         return;
-    Curve& curveA = *segA->getCurve();
-    Curve& curveB = *segB->getCurve();
+    const Curve& curveA = *segA->getCurve();
+    const Curve& curveB = *segB->getCurve();
     const std::vector<double> positionsA = common.paramA;
     const std::vector<double> positionsB = common.paramB;
     std::vector<double>& paramsA = common.paramA;

@@ -1,6 +1,7 @@
 #ifndef APPVIEW_H
 #define APPVIEW_H
 
+#include "compgeom/boundbox.h"
 #include "geometry/curves/curve.h"
 #include "geometry/patch.h"
 #include "geometry/segment.h"

@@ -1,6 +1,7 @@
 #ifndef CURVECOLLECTOR_H
 #define CURVECOLLECTOR_H
 
+#include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 #include "geometry/curves/curve.h"
 

@@ -1,5 +1,6 @@
 #include "appmodel.h"
 
+#include "compgeom/pointchain.h"
 #include "geometry/curves/circle.h"
 #include "geometry/curves/circlearc.h"
 #include "geometry/curves/cubicbezier.h"
@@ -20,7 +21,7 @@ double totalLength(const AppModel& model)
 {
     double length = 0.0;
     for (const SegmentPtr& segment : model.getSegments())
-        length += Curve::chainLength(segment->getPolylinePts());
+        length += PointChain::length(segment->getPolylinePts());
     return length;
 }
 
@@ -33,7 +34,7 @@ void expectSoundPieces(const AppModel& model, const std::string& name)
         ASSERT_GE(poly.size(), 2u) << name;
         for (const PntPtr& p : poly)
             ASSERT_TRUE(std::isfinite(p->x) && std::isfinite(p->y)) << name;
-        EXPECT_GT(Curve::chainLength(poly), 0.0) << name;
+        EXPECT_GT(PointChain::length(poly), 0.0) << name;
         const Curve& curve = *segment->getCurve();
         for (const auto& [end, t] : {std::pair{poly.front(), 0.0}, std::pair{poly.back(), 1.0}}) {
             const PntPtr onCurve = curve.evalPoint(t);

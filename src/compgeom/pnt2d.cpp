@@ -115,3 +115,13 @@ Pnt2D Pnt2D::rotate(const Pnt2D& p, const Pnt2D& center, double ang)
     const Pnt2D d = p - center;
     return center + Pnt2D(c * d.x - s * d.y, s * d.x + c * d.y);
 }
+
+std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts)
+{
+    std::vector<PntPtr> copies;
+    copies.reserve(pts.size());
+    for (const PntPtr& p : pts) {
+        copies.push_back(std::make_shared<Pnt2D>(*p));
+    }
+    return copies;
+}

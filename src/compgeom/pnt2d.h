@@ -2,6 +2,7 @@
 #define PNT2D_H
 
 #include <memory>
+#include <vector>
 
 // A 2D point or vector. Operators and class-level operations return new values
 // and leave their operands unchanged; setters and direct assignment of x or y
@@ -61,5 +62,8 @@ class Pnt2D {
 };
 
 using PntPtr = std::shared_ptr<Pnt2D>;
+
+// A new point object for each point of the list, in the same order.
+std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts);
 
 #endif

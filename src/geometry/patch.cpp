@@ -1,5 +1,7 @@
 #include "geometry/patch.h"
 
+#include "compgeom/pointchain.h"
+
 #include <algorithm>
 #include <cassert>
 #include <utility>
@@ -12,7 +14,7 @@ Patch::Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vec
 
 BoundBox Patch::getBoundBox() const
 {
-    return Curve::chainBoundBox(pts);
+    return PointChain::boundBox(pts);
 }
 
 const std::vector<TriangleIndices>& Patch::getTriangles() const

@@ -1,6 +1,7 @@
 #ifndef PATCH_H
 #define PATCH_H
 
+#include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 #include "compgeom/tesselation.h"
 #include "geometry/curves/curve.h"

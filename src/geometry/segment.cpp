@@ -1,5 +1,7 @@
 #include "geometry/segment.h"
 
+#include "compgeom/pointchain.h"
+
 #include <utility>
 
 Segment::Segment(CurvePtr curve) : curve(std::move(curve))
@@ -65,7 +67,7 @@ Segment::ClosestPoint Segment::closestPoint(double x, double y) const
 
 BoundBox Segment::getBoundBox() const
 {
-    return Curve::chainBoundBox(polyline);
+    return PointChain::boundBox(polyline);
 }
 
 std::vector<SegmentPtr> Segment::split(std::vector<double> params,

@@ -1,6 +1,7 @@
 #ifndef SEGMENT_H
 #define SEGMENT_H
 
+#include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 #include "geometry/curves/curve.h"
 

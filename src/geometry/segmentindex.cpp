@@ -1,5 +1,7 @@
 #include "geometry/segmentindex.h"
 
+#include "compgeom/pointchain.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,11 +38,11 @@ GridBox grown(GridBox box)
 GridBox curveReach(const Segment& segment, const BoundBox& polylineBox)
 {
     GridBox box{polylineBox.xmin, polylineBox.xmax, polylineBox.ymin, polylineBox.ymax};
-    Curve& curve = *segment.getCurve();
+    const Curve& curve = *segment.getCurve();
     extend(box, curve.getBoundBox());
     const std::vector<PntPtr> ctrlPoints = curve.getCtrlPoints();
     if (!ctrlPoints.empty()) {
-        extend(box, Curve::chainBoundBox(ctrlPoints));
+        extend(box, PointChain::boundBox(ctrlPoints));
     }
     return grown(box);
 }

@@ -1,6 +1,7 @@
 #ifndef SEGMENTINDEX_H
 #define SEGMENTINDEX_H
 
+#include "compgeom/boundbox.h"
 #include "compgeom/boxgrid.h"
 #include "geometry/curves/curve.h"
 #include "geometry/segment.h"

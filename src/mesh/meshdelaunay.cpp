@@ -93,15 +93,6 @@ bool spansArea(const std::vector<PntPtr>& pts)
                        [&](const PntPtr& c) { return certainlyNotCollinear(a, b, *c); });
 }
 
-std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts)
-{
-    std::vector<PntPtr> copies;
-    copies.reserve(pts.size());
-    for (const PntPtr& p : pts)
-        copies.push_back(std::make_shared<Pnt2D>(*p));
-    return copies;
-}
-
 // The boundary points as the library is given them: each place once, in
 // the order of the first boundary point there. Of several input vertices at
 // one place the library keeps one, of its own choosing, and fails on a

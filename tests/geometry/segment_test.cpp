@@ -49,7 +49,7 @@ class LineWithParam : public Line {
         addCtrlPoint(0, 0);
         addCtrlPoint(10, 0);
     }
-    ClosestPointResult closestPoint(double x, double y) override
+    ClosestPointResult closestPoint(double x, double y) const override
     {
         ClosestPointResult result = Line::closestPoint(x, y);
         result.t = t;

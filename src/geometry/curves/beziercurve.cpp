@@ -7,19 +7,6 @@
 
 namespace {
 
-// The start of the polyline as a closest-point result, its first chord as tangent.
-ClosestPointResult polylineStart(const std::vector<PntPtr>& poly)
-{
-    return {true, poly.front(), 0.0, 0.0, *poly[1] - *poly[0]};
-}
-
-// The end of the polyline (the own end point), its last chord as tangent.
-ClosestPointResult polylineEnd(const std::vector<PntPtr>& poly)
-{
-    const size_t m = poly.size() - 1;
-    return {true, poly[m], 0.0, 1.0, *poly[m] - *poly[m - 1]};
-}
-
 std::vector<PntPtr> reversed(std::vector<PntPtr> pts)
 {
     std::reverse(pts.begin(), pts.end());
@@ -28,6 +15,11 @@ std::vector<PntPtr> reversed(std::vector<PntPtr> pts)
 
 } // namespace
 
+BezierCurve::BezierCurve(CurveType type, const BezierJoinMessages& joinMessages)
+    : Curve(type), joinMessages(joinMessages)
+{
+}
+
 bool BezierCurve::isClosed() const
 {
     return isPossible() && *getPntInit() == *getPntEnd();
@@ -35,14 +27,16 @@ bool BezierCurve::isClosed() const
 
 double BezierCurve::flatteningTol() const
 {
-    return FLATTENING_FACTOR * chainLength(getCtrlPoints());
+    return FLATTENING_FACTOR * PointChain::length(getCtrlPoints());
 }
 
-std::vector<PntPtr> BezierCurve::flatten(double tol, std::vector<double>& params)
+// genEquivPolyline splits the curve it flattens, and a split may hand back the
+// curve itself, open to change; a query flattens a twin on the same points.
+std::vector<PntPtr> BezierCurve::flatten(double tol, std::vector<double>& params) const
 {
     std::vector<PntPtr> pts;
     params.clear();
-    genEquivPolyline(*this, pts, params, tol);
+    genEquivPolyline(*withSamePoints(), pts, params, tol);
     pts.push_back(getPntEnd());
     params.push_back(1.0);
     return pts;
@@ -53,21 +47,21 @@ void BezierCurve::computeEquivPolyline()
     eqPoly = flatten(flatteningTol(), eqParams);
 }
 
-double BezierCurve::polylineParam(double fraction)
+double BezierCurve::polylineParam(double fraction) const
 {
     const std::vector<PntPtr>& poly = cachedPolyline();
-    return chainParam(poly, eqParams, fraction * chainLength(poly));
+    return PointChain::paramAt(poly, eqParams, fraction * PointChain::length(poly));
 }
 
-const std::vector<PntPtr>& BezierCurve::cachedPolyline()
+const std::vector<PntPtr>& BezierCurve::cachedPolyline() const
 {
     if (eqPoly.empty()) {
-        computeEquivPolyline();
+        eqPoly = flatten(flatteningTol(), eqParams);
     }
     return eqPoly;
 }
 
-std::vector<PntPtr> BezierCurve::getEquivPolyline()
+std::vector<PntPtr> BezierCurve::getEquivPolyline() const
 {
     if (!isPossible()) {
         return {};
@@ -75,7 +69,31 @@ std::vector<PntPtr> BezierCurve::getEquivPolyline()
     return cachedPolyline();
 }
 
-std::vector<PntPtr> BezierCurve::rubberBand(const PntPtr& moving)
+void BezierCurve::takeClick(const std::vector<PntPtr*>& ctrl, double x, double y)
+{
+    const int count = static_cast<int>(ctrl.size());
+    if (nPts >= count) {
+        return;
+    }
+    const int field = nPts == 0 ? 0 : nPts == 1 ? count - 1 : nPts - 1;
+    *ctrl[field] = std::make_shared<Pnt2D>(x, y);
+    ++nPts;
+    if (nPts == count) {
+        computeEquivPolyline();
+    }
+}
+
+std::vector<PntPtr> BezierCurve::clickedSoFar(const std::vector<PntPtr>& ctrl) const
+{
+    if (nPts < 2) {
+        return firstClicked(ctrl);
+    }
+    std::vector<PntPtr> clicked(ctrl.begin(), ctrl.begin() + (nPts - 1));
+    clicked.push_back(ctrl.back());
+    return clicked;
+}
+
+std::vector<PntPtr> BezierCurve::rubberBand(const PntPtr& moving) const
 {
     const double tol = flatteningTol();
     for (const PntPtr& fixed : getCtrlPoints()) {
@@ -101,9 +119,25 @@ BezierJointOrder BezierCurve::orderAtJoint(const Curve& other, const Pnt2D& pt, 
     return {self, others};
 }
 
-ChainClosestPoint BezierCurve::closestPointSeg(double x, double y)
+JoinResult BezierCurve::join(Curve& other, const Pnt2D& pt, double tol)
 {
-    return Curve::closestPointSeg(cachedPolyline(), x, y);
+    if (other.getType() != getType()) {
+        return {false, nullptr, joinMessages.wrongKind};
+    }
+    if (isStraight(tol) || other.isStraight(tol)) {
+        return {false, nullptr, joinMessages.straight};
+    }
+    const CurvePtr joined = joinedAt(orderAtJoint(other, pt, tol), pt, tol);
+    if (!joined) {
+        return {false, nullptr, joinMessages.incompatible};
+    }
+    joined->computeEquivPolyline();
+    return {true, joined, ""};
+}
+
+ChainClosestPoint BezierCurve::closestPointSeg(double x, double y) const
+{
+    return PointChain::closestPointSeg(cachedPolyline(), x, y);
 }
 
 ClosestPointResult BezierCurve::newtonFrom(double x, double y, double tStart) const
@@ -113,12 +147,12 @@ ClosestPointResult BezierCurve::newtonFrom(double x, double y, double tStart) co
             newton.t, newton.tangent};
 }
 
-double BezierCurve::paramOnPolyline(const ChainClosestPoint& onPoly)
+double BezierCurve::paramOnPolyline(const ChainClosestPoint& onPoly) const
 {
     const std::vector<PntPtr>& poly = cachedPolyline();
     const double along = Pnt2D::euclidiandistance(*poly[onPoly.seg], *onPoly.point);
-    return chainParam({poly[onPoly.seg], poly[onPoly.seg + 1]},
-                      {eqParams[onPoly.seg], eqParams[onPoly.seg + 1]}, along);
+    return PointChain::paramAt({poly[onPoly.seg], poly[onPoly.seg + 1]},
+                               {eqParams[onPoly.seg], eqParams[onPoly.seg + 1]}, along);
 }
 
 // Newton refinement creeps near the centre of curvature and may run out of
@@ -169,6 +203,22 @@ double BezierCurve::nearestByGoldenSection(const Pnt2D& target, double lo, doubl
     return d1 <= d2 ? t1 : t2;
 }
 
+// The start of the polyline with its first chord as tangent, or its end (the
+// own end point) with its last chord as tangent.
+std::optional<ClosestPointResult> BezierCurve::polylineEndAt(double t) const
+{
+    const std::vector<PntPtr>& poly = cachedPolyline();
+    const double end = snapParamToEnds(std::clamp(t, 0.0, 1.0));
+    if (end == 0.0) {
+        return ClosestPointResult{true, poly.front(), 0.0, 0.0, *poly[1] - *poly[0]};
+    }
+    if (end == 1.0) {
+        const size_t m = poly.size() - 1;
+        return ClosestPointResult{true, poly[m], 0.0, 1.0, *poly[m] - *poly[m - 1]};
+    }
+    return std::nullopt;
+}
+
 // The seed is the curve parameter of the closest point on the polyline; seeds
 // within PARAM_TOL of an end take that end of the polyline as it is.
 //
@@ -178,7 +228,7 @@ double BezierCurve::nearestByGoldenSection(const Pnt2D& target, double lo, doubl
 // curve's nearest point lies near a chord that comes within twice that bound
 // of the polyline's nearest point; from each such chord a seed is refined as
 // well, and the nearest of all answers is kept.
-ClosestPointResult BezierCurve::closestPoint(double x, double y)
+ClosestPointResult BezierCurve::closestPoint(double x, double y) const
 {
     if (!isPossible()) {
         return {};
@@ -188,11 +238,8 @@ ClosestPointResult BezierCurve::closestPoint(double x, double y)
     const ChainClosestPoint nearest = closestPointSeg(x, y);
     const double t = paramOnPolyline(nearest);
     ClosestPointResult best;
-    if (t < PARAM_TOL) {
-        best = polylineStart(poly);
-        best.distance = Pnt2D::euclidiandistance(*best.point, target);
-    } else if (t > 1.0 - PARAM_TOL) {
-        best = polylineEnd(poly);
+    if (const std::optional<ClosestPointResult> end = polylineEndAt(t)) {
+        best = *end;
         best.distance = Pnt2D::euclidiandistance(*best.point, target);
     } else {
         best = refinedFromSeed(x, y, nearest.seg, t);
@@ -216,39 +263,32 @@ ClosestPointResult BezierCurve::closestPoint(double x, double y)
 
 // Start parameters within PARAM_TOL of an end take that end of the polyline,
 // whatever the target; on a failure of Newton refinement the distance is 0.
-ClosestPointResult BezierCurve::closestPointParam(double x, double y, double tStart)
+ClosestPointResult BezierCurve::closestPointParam(double x, double y, double tStart) const
 {
     if (!isPossible()) {
         return {};
     }
-    const std::vector<PntPtr>& poly = cachedPolyline();
-    ClosestPointResult result;
-    if (tStart < PARAM_TOL) {
-        result = polylineStart(poly);
-    } else if (tStart > 1.0 - PARAM_TOL) {
-        result = polylineEnd(poly);
-    } else {
-        result = newtonFrom(x, y, tStart);
-    }
+    const std::optional<ClosestPointResult> end = polylineEndAt(tStart);
+    ClosestPointResult result = end ? *end : newtonFrom(x, y, tStart);
     result.distance = result.status ? Pnt2D::euclidiandistance(*result.point, Pnt2D(x, y)) : 0.0;
     return result;
 }
 
 // An incomplete curve, still under collection, is bounded by the points clicked so far.
-BoundBox BezierCurve::getBoundBox()
+BoundBox BezierCurve::getBoundBox() const
 {
     if (!isPossible()) {
-        return nPts == 0 ? BoundBox{} : chainBoundBox(getCtrlPoints());
+        return nPts == 0 ? BoundBox{} : PointChain::boundBox(getCtrlPoints());
     }
-    return chainBoundBox(cachedPolyline());
+    return PointChain::boundBox(cachedPolyline());
 }
 
-double BezierCurve::length()
+double BezierCurve::length() const
 {
     if (!isPossible()) {
         return 0.0;
     }
-    return chainLength(cachedPolyline());
+    return PointChain::length(cachedPolyline());
 }
 
 // The restored vertices take their curve parameters from their nearest points
@@ -259,10 +299,11 @@ void BezierCurve::restoreEquivPolyline(std::vector<PntPtr> pts)
     const std::vector<PntPtr> fresh = flatten(flatteningTol(), freshParams);
     eqParams.clear();
     for (const PntPtr& p : pts) {
-        const ChainClosestPoint near = Curve::closestPointSeg(fresh, p->x, p->y);
+        const ChainClosestPoint near = PointChain::closestPointSeg(fresh, p->x, p->y);
         const double along = Pnt2D::euclidiandistance(*fresh[near.seg], *near.point);
-        eqParams.push_back(chainParam({fresh[near.seg], fresh[near.seg + 1]},
-                                      {freshParams[near.seg], freshParams[near.seg + 1]}, along));
+        eqParams.push_back(PointChain::paramAt({fresh[near.seg], fresh[near.seg + 1]},
+                                               {freshParams[near.seg], freshParams[near.seg + 1]},
+                                               along));
     }
     eqPoly = std::move(pts);
 }

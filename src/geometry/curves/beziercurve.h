@@ -1,6 +1,7 @@
 #ifndef BEZIERCURVE_H
 #define BEZIERCURVE_H
 
+#include "compgeom/pointchain.h"
 #include "geometry/curves/curve.h"
 
 // Control points of two Bezier curves that meet at a joint, ordered so that
@@ -8,6 +9,16 @@
 struct BezierJointOrder {
     std::vector<PntPtr> a;
     std::vector<PntPtr> b;
+};
+
+// What a Bezier kind says when it refuses to join two curves.
+struct BezierJoinMessages {
+    // The other curve is of another kind.
+    std::string wrongKind;
+    // One of the two curves is straight.
+    std::string straight;
+    // Their control points do not make one curve of the kind.
+    std::string incompatible;
 };
 
 // What the quadratic and the cubic Bezier curve share. A curve is given by its
@@ -22,25 +33,55 @@ class BezierCurve : public Curve {
     static constexpr double FLATTENING_FACTOR = 0.001;
 
     bool isClosed() const override;
-    std::vector<PntPtr> getEquivPolyline() override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    ClosestPointResult closestPointParam(double x, double y, double tStart) override;
-    BoundBox getBoundBox() override;
-    double length() override;
+    std::vector<PntPtr> getEquivPolyline() const override;
+    ClosestPointResult closestPoint(double x, double y) const override;
+    ClosestPointResult closestPointParam(double x, double y, double tStart) const override;
+    BoundBox getBoundBox() const override;
+    double length() const override;
 
     // Recomputes eqPoly and eqParams from the current control points.
     void computeEquivPolyline() override;
     void restoreEquivPolyline(std::vector<PntPtr> pts) override;
-    double polylineParam(double fraction) override;
-    ChainClosestPoint closestPointSeg(double x, double y);
+    double polylineParam(double fraction) const override;
+    ChainClosestPoint closestPointSeg(double x, double y) const;
+
+    // Refused, with the kind's message, when the other curve is of another
+    // kind, when either curve is straight within tol, and when the kind finds
+    // their control points at the joint pt incompatible.
+    JoinResult join(Curve& other, const Pnt2D& pt, double tol) final;
 
   protected:
-    using Curve::Curve;
+    // The kind's refusals to join carry its messages.
+    BezierCurve(CurveType type, const BezierJoinMessages& joinMessages);
+
+    // Clicks give the start point, the end point and then the inner control
+    // points in order. ctrl holds the kind's point fields in the order of the
+    // control points: the click is stored in the field it gives, and the
+    // click that completes the curve computes its polyline. Clicks after that
+    // change nothing.
+    void takeClick(const std::vector<PntPtr*>& ctrl, double x, double y);
+    // The points clicked so far, in the order of the control points ctrl.
+    std::vector<PntPtr> clickedSoFar(const std::vector<PntPtr>& ctrl) const;
+
+    // A new curve of this kind on the same control point objects.
+    virtual std::shared_ptr<BezierCurve> withSamePoints() const = 0;
 
     // This curve as a rubber band whose control point moving still follows the
     // mouse: the flattened curve, or nothing when that point lies within the
     // flattening tolerance of another control point.
-    std::vector<PntPtr> rubberBand(const PntPtr& moving);
+    std::vector<PntPtr> rubberBand(const PntPtr& moving) const;
+
+    // The curve of this kind, with no polyline yet, that curve A followed by
+    // curve B make, given their control points ordered at the joint pt; null
+    // when those do not fit together.
+    virtual CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const = 0;
+
+    // Filled on first use when the curve was built without them.
+    mutable std::vector<PntPtr> eqPoly;
+    mutable std::vector<double> eqParams;
+
+  private:
+    const BezierJoinMessages& joinMessages;
 
     // The control points of this curve and of the curve it joins at the joint
     // pt, as A and B. When this curve starts at the joint, A is the other curve
@@ -50,15 +91,14 @@ class BezierCurve : public Curve {
     // at the joint when it is closer than tol to pt.
     BezierJointOrder orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const;
 
-    std::vector<PntPtr> eqPoly;
-    std::vector<double> eqParams;
-
-  private:
     double flatteningTol() const;
     // The start point of every straight piece (a new copy each), then the own
     // end point; params receives their curve parameters.
-    std::vector<PntPtr> flatten(double tol, std::vector<double>& params);
-    const std::vector<PntPtr>& cachedPolyline();
+    std::vector<PntPtr> flatten(double tol, std::vector<double>& params) const;
+    const std::vector<PntPtr>& cachedPolyline() const;
+    // The end of the polyline, as a closest point whose distance is still to
+    // be set, for a parameter within PARAM_TOL of that end or beyond it.
+    std::optional<ClosestPointResult> polylineEndAt(double t) const;
     // ParamCurveClosestPt from tStart, with the distance to (x, y).
     ClosestPointResult newtonFrom(double x, double y, double tStart) const;
     // The curve's point at tSeed, a parameter on chord seg of the polyline,
@@ -67,7 +107,7 @@ class BezierCurve : public Curve {
     // The parameter in [lo, hi] of the curve's point nearest to target.
     double nearestByGoldenSection(const Pnt2D& target, double lo, double hi) const;
     // The curve parameter of the closest point found on the polyline.
-    double paramOnPolyline(const ChainClosestPoint& onPoly);
+    double paramOnPolyline(const ChainClosestPoint& onPoly) const;
 };
 
 #endif

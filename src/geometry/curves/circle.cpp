@@ -26,17 +26,21 @@ Circle::Circle(PntPtr center, PntPtr circ1)
     }
 }
 
-void Circle::computeEquivPolyline()
+std::vector<PntPtr> Circle::freshPolyline() const
 {
-    eqPoly.clear();
     if (nPts < 2) {
-        return;
+        return {};
     }
     const double r = Pnt2D::euclidiandistance(*circ1, *center);
     if (r == 0.0) {
-        return;
+        return {};
     }
-    eqPoly = fullTurnPolyline(*center, r, angleAround(*center, *circ1), circ1);
+    return fullTurnPolyline(*center, r, angleAround(*center, *circ1), circ1);
+}
+
+void Circle::computeEquivPolyline()
+{
+    eqPoly = freshPolyline();
 }
 
 void Circle::adaptToMovedEnds()
@@ -71,14 +75,7 @@ bool Circle::isPossible() const
 
 std::vector<PntPtr> Circle::getCtrlPoints() const
 {
-    switch (nPts) {
-    case 0:
-        return {};
-    case 1:
-        return {center};
-    default:
-        return {center, circ1};
-    }
+    return firstClicked({center, circ1});
 }
 
 int Circle::getNumberOfReshapeCtrlPoints() const
@@ -160,11 +157,7 @@ SplitResult Circle::splitRaw(double t)
     if (std::optional<SplitResult> whole = splitAtEnd(t)) {
         return *whole;
     }
-    const PntPtr cut = evalPoint(t);
-    return {std::make_shared<CircleArc>(center, circ1, cut),
-            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
-                                        std::make_shared<Pnt2D>(*cut),
-                                        std::make_shared<Pnt2D>(*circ1))};
+    return CircleArc::arcsMeetingAt(center, circ1, evalPoint(t), std::make_shared<Pnt2D>(*circ1));
 }
 
 JoinResult Circle::join(Curve&, const Pnt2D&, double)
@@ -173,13 +166,13 @@ JoinResult Circle::join(Curve&, const Pnt2D&, double)
             "Cannot join segments:\n A closed curve may not be joined with another curve."};
 }
 
-std::vector<PntPtr> Circle::getEquivPolyline()
+std::vector<PntPtr> Circle::getEquivPolyline() const
 {
     if (nPts != 2) {
         return {};
     }
     if (eqPoly.empty()) {
-        computeEquivPolyline();
+        eqPoly = freshPolyline();
     }
     return eqPoly;
 }
@@ -194,7 +187,7 @@ std::vector<PntPtr> Circle::getEquivPolylineCollecting(const Pnt2D& pt) const
                             angleAround(*center, pt), start);
 }
 
-ClosestPointResult Circle::closestPoint(double x, double y)
+ClosestPointResult Circle::closestPoint(double x, double y) const
 {
     const Pnt2D q(x, y);
     const double d = Pnt2D::euclidiandistance(q, *center);
@@ -207,7 +200,7 @@ ClosestPointResult Circle::closestPoint(double x, double y)
     return {true, std::make_shared<Pnt2D>(closest), std::abs(d - radius), t, Pnt2D(-n.y, n.x)};
 }
 
-BoundBox Circle::getBoundBox()
+BoundBox Circle::getBoundBox() const
 {
     return {center->x - radius, center->x + radius, center->y - radius, center->y + radius};
 }
@@ -222,7 +215,7 @@ PntPtr Circle::getPntEnd() const
     return circ1;
 }
 
-double Circle::length()
+double Circle::length() const
 {
     return 2.0 * M_PI * radius;
 }

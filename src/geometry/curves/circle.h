@@ -34,15 +34,18 @@ class Circle : public Curve {
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
-    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolyline() const override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    BoundBox getBoundBox() override;
+    ClosestPointResult closestPoint(double x, double y) const override;
+    BoundBox getBoundBox() const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
-    double length() override;
+    double length() const override;
 
   private:
+    // The equivalent polyline as the current points give it; empty for an
+    // incomplete circle or one of radius 0.
+    std::vector<PntPtr> freshPolyline() const;
     // Moves circ1 in place to p, whose direction from the centre is radial.
     void placeStart(const Pnt2D& p, const Pnt2D& radial);
 
@@ -50,7 +53,8 @@ class Circle : public Curve {
     PntPtr circ1;
     double radius = 0.0;
     double ang1 = 0.0;
-    std::vector<PntPtr> eqPoly;
+    // Filled on first use when the circle was built without it.
+    mutable std::vector<PntPtr> eqPoly;
 };
 
 #endif

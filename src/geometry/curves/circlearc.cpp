@@ -1,5 +1,6 @@
 #include "geometry/curves/circlearc.h"
 
+#include "compgeom/pointchain.h"
 #include "geometry/curves/circle.h"
 
 #include <algorithm>
@@ -92,13 +93,25 @@ std::vector<PntPtr> CircleArc::genArcPolyline(const Pnt2D& center, double radius
     return pts;
 }
 
+std::vector<PntPtr> CircleArc::freshPolyline() const
+{
+    if (nPts < 3) {
+        return {};
+    }
+    return genArcPolyline(*center, radius, ang1, sweep(), circ1, circ2);
+}
+
+SplitResult CircleArc::arcsMeetingAt(const PntPtr& center, const PntPtr& start, const PntPtr& cut,
+                                     const PntPtr& end)
+{
+    return {std::make_shared<CircleArc>(center, start, cut),
+            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
+                                        std::make_shared<Pnt2D>(*cut), end)};
+}
+
 void CircleArc::computeEquivPolyline()
 {
-    eqPoly.clear();
-    if (nPts < 3) {
-        return;
-    }
-    eqPoly = genArcPolyline(*center, radius, ang1, sweep(), circ1, circ2);
+    eqPoly = freshPolyline();
 }
 
 void CircleArc::adaptToMovedEnds()
@@ -119,7 +132,7 @@ void CircleArc::adaptToMovedEnds()
 
 // The polyline's vertices step by deltaAng from the start; the last chord
 // is the longer remainder.
-double CircleArc::polylineParam(double fraction)
+double CircleArc::polylineParam(double fraction) const
 {
     const std::vector<PntPtr> poly = getEquivPolyline();
     if (poly.size() < 2) {
@@ -130,7 +143,7 @@ double CircleArc::polylineParam(double fraction)
         params.push_back(static_cast<double>(k) * deltaAng / sweep());
     }
     params.push_back(1.0);
-    return chainParam(poly, params, fraction * chainLength(poly));
+    return PointChain::paramAt(poly, params, fraction * PointChain::length(poly));
 }
 
 double CircleArc::sweep() const
@@ -176,16 +189,7 @@ bool CircleArc::isPossible() const
 
 std::vector<PntPtr> CircleArc::getCtrlPoints() const
 {
-    switch (nPts) {
-    case 0:
-        return {};
-    case 1:
-        return {center};
-    case 2:
-        return {center, circ1};
-    default:
-        return {center, circ1, circ2};
-    }
+    return firstClicked({center, circ1, circ2});
 }
 
 int CircleArc::getNumberOfReshapeCtrlPoints() const
@@ -290,16 +294,12 @@ PointTangent CircleArc::evalPointTangent(double t) const
     return {p, Pnt2D(-(p->y - center->y), p->x - center->x)};
 }
 
-// The two arcs meet at the cut; they share no point.
 SplitResult CircleArc::splitRaw(double t)
 {
     if (std::optional<SplitResult> whole = splitAtEnd(t)) {
         return *whole;
     }
-    const PntPtr cut = evalPoint(t);
-    return {std::make_shared<CircleArc>(center, circ1, cut),
-            std::make_shared<CircleArc>(std::make_shared<Pnt2D>(*center),
-                                        std::make_shared<Pnt2D>(*cut), circ2)};
+    return arcsMeetingAt(center, circ1, evalPoint(t), circ2);
 }
 
 // Arc 1 is taken to end at pt and arc 2 to start there; the joined arc runs
@@ -348,13 +348,13 @@ JoinResult CircleArc::join(Curve& other, const Pnt2D& pt, double tol)
     return {true, joined, ""};
 }
 
-std::vector<PntPtr> CircleArc::getEquivPolyline()
+std::vector<PntPtr> CircleArc::getEquivPolyline() const
 {
     if (nPts != 3) {
         return {};
     }
     if (eqPoly.empty()) {
-        computeEquivPolyline();
+        eqPoly = freshPolyline();
     }
     return eqPoly;
 }
@@ -375,7 +375,7 @@ std::vector<PntPtr> CircleArc::getEquivPolylineCollecting(const Pnt2D& pt) const
 // The parameter is taken from the angles of the target (or is the end chosen)
 // rather than measured back from the point found, so that rounding cannot put
 // an end point a whole turn away from its parameter.
-ClosestPointResult CircleArc::closestPoint(double x, double y)
+ClosestPointResult CircleArc::closestPoint(double x, double y) const
 {
     const Pnt2D q(x, y);
     if (Pnt2D::euclidiandistance(q, *center) == 0.0) {
@@ -403,14 +403,14 @@ ClosestPointResult CircleArc::closestPoint(double x, double y)
             Pnt2D(-n.y, n.x)};
 }
 
-BoundBox CircleArc::getBoundBox()
+BoundBox CircleArc::getBoundBox() const
 {
     const int q1 = quadrant(ang1);
     const int q2 = quadrant(ang2);
     if (q1 == q2 && ang1 >= ang2) {
         return {center->x - radius, center->x + radius, center->y - radius, center->y + radius};
     }
-    BoundBox box = chainBoundBox({circ1, circ2});
+    BoundBox box = PointChain::boundBox({circ1, circ2});
     for (int q = q1; q != q2;) {
         q = (q + 1) % 4;
         extendOnEntering(q, *center, radius, box);
@@ -428,7 +428,7 @@ PntPtr CircleArc::getPntEnd() const
     return circ2;
 }
 
-double CircleArc::length()
+double CircleArc::length() const
 {
     if (nPts < 3) {
         return 0.0;

@@ -29,12 +29,17 @@ class CircleArc : public Curve {
                                               double sweep, const PntPtr& first,
                                               const PntPtr& last);
 
+    // The arc from start to cut and the arc from a copy of cut to end, both
+    // around center (the second around a copy of it): they share no point.
+    static SplitResult arcsMeetingAt(const PntPtr& center, const PntPtr& start, const PntPtr& cut,
+                                     const PntPtr& end);
+
     void computeEquivPolyline() override;
     void restoreEquivPolyline(std::vector<PntPtr> pts) override;
     // The centre moves onto the perpendicular bisector of the chord, to the
     // point nearest its old place; radius and angles follow from it.
     void adaptToMovedEnds() override;
-    double polylineParam(double fraction) override;
+    double polylineParam(double fraction) const override;
 
     void addCtrlPoint(double x, double y) override;
     bool isPossible() const override;
@@ -48,15 +53,18 @@ class CircleArc : public Curve {
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
-    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolyline() const override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    BoundBox getBoundBox() override;
+    ClosestPointResult closestPoint(double x, double y) const override;
+    BoundBox getBoundBox() const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
-    double length() override;
+    double length() const override;
 
   private:
+    // The equivalent polyline as the current points give it; empty for an
+    // incomplete arc.
+    std::vector<PntPtr> freshPolyline() const;
     double sweep() const;
     // The point of the circle in the direction of p (p off the centre).
     Pnt2D projectOnCircle(const Pnt2D& p) const;
@@ -69,7 +77,8 @@ class CircleArc : public Curve {
     double radius = 0.0;
     double ang1 = 0.0;
     double ang2 = 0.0;
-    std::vector<PntPtr> eqPoly;
+    // Filled on first use when the arc was built without it.
+    mutable std::vector<PntPtr> eqPoly;
 };
 
 #endif

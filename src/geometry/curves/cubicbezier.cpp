@@ -5,17 +5,15 @@
 
 namespace {
 
-const char* const WRONG_KIND_MESSAGE =
-    "Cannot join segments:\n A cubic Bezier curve may be joined only with another cubic Bezier.";
-const char* const STRAIGHT_MESSAGE =
-    "Cannot join segments:\n A cubic Bezier curve to be joined is straight.";
-const char* const INCOMPATIBLE_MESSAGE =
-    "Cannot join segments:\n Incompatible control points of cubic Bezier curves.";
+const BezierJoinMessages JOIN_MESSAGES{
+    "Cannot join segments:\n A cubic Bezier curve may be joined only with another cubic Bezier.",
+    "Cannot join segments:\n A cubic Bezier curve to be joined is straight.",
+    "Cannot join segments:\n Incompatible control points of cubic Bezier curves."};
 
 } // namespace
 
 CubicBezier::CubicBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2, PntPtr pt3)
-    : BezierCurve(CurveType::CUBICBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)),
+    : BezierCurve(CurveType::CUBICBEZIER, JOIN_MESSAGES), pt0(std::move(pt0)), pt1(std::move(pt1)),
       pt2(std::move(pt2)), pt3(std::move(pt3))
 {
     nPts = countGiven({this->pt0, this->pt1, this->pt2, this->pt3});
@@ -23,22 +21,7 @@ CubicBezier::CubicBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2, PntPtr pt3)
 
 void CubicBezier::addCtrlPoint(double x, double y)
 {
-    const PntPtr clicked = std::make_shared<Pnt2D>(x, y);
-    if (nPts == 0) {
-        pt0 = clicked;
-    } else if (nPts == 1) {
-        pt3 = clicked;
-    } else if (nPts == 2) {
-        pt1 = clicked;
-    } else if (nPts == 3) {
-        pt2 = clicked;
-    } else {
-        return;
-    }
-    ++nPts;
-    if (nPts == 4) {
-        computeEquivPolyline();
-    }
+    takeClick({&pt0, &pt1, &pt2, &pt3}, x, y);
 }
 
 bool CubicBezier::isPossible() const
@@ -48,18 +31,12 @@ bool CubicBezier::isPossible() const
 
 std::vector<PntPtr> CubicBezier::getCtrlPoints() const
 {
-    switch (nPts) {
-    case 0:
-        return {};
-    case 1:
-        return {pt0};
-    case 2:
-        return {pt0, pt3};
-    case 3:
-        return {pt0, pt1, pt3};
-    default:
-        return {pt0, pt1, pt2, pt3};
-    }
+    return clickedSoFar({pt0, pt1, pt2, pt3});
+}
+
+std::shared_ptr<BezierCurve> CubicBezier::withSamePoints() const
+{
+    return std::make_shared<CubicBezier>(pt0, pt1, pt2, pt3);
 }
 
 PntPtr CubicBezier::evalPoint(double t) const
@@ -95,15 +72,8 @@ SplitResult CubicBezier::splitRaw(double t)
                                           std::make_shared<Pnt2D>(right2), pt3)};
 }
 
-JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
+CurvePtr CubicBezier::joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const
 {
-    if (other.getType() != CurveType::CUBICBEZIER) {
-        return {false, nullptr, WRONG_KIND_MESSAGE};
-    }
-    if (isStraight(tol) || other.isStraight(tol)) {
-        return {false, nullptr, STRAIGHT_MESSAGE};
-    }
-    const BezierJointOrder order = orderAtJoint(other, pt, tol);
     const Pnt2D& a0 = *order.a[0];
     const Pnt2D& a1 = *order.a[1];
     const Pnt2D& a2 = *order.a[2];
@@ -115,16 +85,14 @@ JoinResult CubicBezier::join(Curve& other, const Pnt2D& pt, double tol)
     // points around it must be apart for the joint to divide them.
     const double innerGap = Pnt2D::euclidiandistance(a2, b1);
     if (!CompGeom::pickLine(a2, b1, pt, tol) || innerGap == 0.0) {
-        return {false, nullptr, INCOMPATIBLE_MESSAGE};
+        return nullptr;
     }
     // Undo de Casteljau's construction: the joint divides the segment from
     // A's second inner point to B's first at the parameter of the split.
     const double tau = Pnt2D::euclidiandistance(a2, pt) / innerGap;
     const PntPtr inner1 = std::make_shared<Pnt2D>(a0 + (a1 - a0) / tau);
     const PntPtr inner2 = std::make_shared<Pnt2D>(b3 + (b2 - b3) / (1.0 - tau));
-    auto joined = std::make_shared<CubicBezier>(order.a[0], inner1, inner2, order.b[3]);
-    joined->computeEquivPolyline();
-    return {true, joined, ""};
+    return std::make_shared<CubicBezier>(order.a[0], inner1, inner2, order.b[3]);
 }
 
 std::vector<PntPtr> CubicBezier::previewPolyline(const Pnt2D& secondInner) const

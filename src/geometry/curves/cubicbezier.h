@@ -20,10 +20,13 @@ class CubicBezier : public BezierCurve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
+
+  protected:
+    std::shared_ptr<BezierCurve> withSamePoints() const override;
+    CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const override;
 
   private:
     // The rubber band while the second inner point is the temporary point.

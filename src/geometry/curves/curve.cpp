@@ -100,7 +100,7 @@ SplitResult Curve::split(double t)
     return pieces;
 }
 
-ClosestPointResult Curve::closestPointParam(double x, double y, double tStart)
+ClosestPointResult Curve::closestPointParam(double x, double y, double tStart) const
 {
     const PointTangent start = evalPointTangent(tStart);
     if (std::abs(start.point->x - x) < COORD_TOL && std::abs(start.point->y - y) < COORD_TOL) {
@@ -148,7 +148,7 @@ void Curve::adaptToMovedEnds()
     computeEquivPolyline();
 }
 
-double Curve::polylineParam(double fraction)
+double Curve::polylineParam(double fraction) const
 {
     return fraction;
 }
@@ -188,19 +188,18 @@ void Curve::genEquivPolyline(Curve& crv, std::vector<PntPtr>& pts, std::vector<d
     flattenPiece(crv, 0.0, 1.0, pts, params, tol, MAX_FLATTENING_DEPTH);
 }
 
-namespace {
-
-// A parameter within PARAM_TOL of 0 or 1 is taken as that end.
-double snapToEnds(double t)
+double Curve::snapParamToEnds(double t)
 {
-    if (-Curve::PARAM_TOL < t && t < Curve::PARAM_TOL) {
+    if (-PARAM_TOL < t && t < PARAM_TOL) {
         return 0.0;
     }
-    if (1.0 - Curve::PARAM_TOL < t && t < 1.0 + Curve::PARAM_TOL) {
+    if (1.0 - PARAM_TOL < t && t < 1.0 + PARAM_TOL) {
         return 1.0;
     }
     return t;
 }
+
+namespace {
 
 // The next Newton parameter from tPar for the step delta in the direction dir.
 // A step that leaves [0, 1] is halved down to the factor MIN_STEP_REDUCT; below
@@ -210,7 +209,7 @@ double snapToEnds(double t)
 // no next parameter.
 std::optional<double> controlledStep(double tPar, double delta, double& dir)
 {
-    double tNew = snapToEnds(tPar - dir * delta);
+    double tNew = Curve::snapParamToEnds(tPar - dir * delta);
     double factor = 1.0;
     bool reversed = false;
     while (tNew < 0.0 || tNew > 1.0) {
@@ -334,7 +333,7 @@ ParamPair newtonIntersection(const Curve& crvA, const Curve& crvB, ParamPair t,
 // the current points, until they agree within COORD_TOL. Slow at shallow
 // angles, but it finds its way from rough estimates; false when a projection
 // fails.
-std::optional<ParamPair> alternatingProjection(Curve& crvA, Curve& crvB, ParamPair t)
+std::optional<ParamPair> alternatingProjection(const Curve& crvA, const Curve& crvB, ParamPair t)
 {
     PntPtr pA = crvA.evalPoint(t.tA);
     PntPtr pB = crvB.evalPoint(t.tB);
@@ -358,15 +357,15 @@ std::optional<ParamPair> alternatingProjection(Curve& crvA, Curve& crvB, ParamPa
 // agree within COORD_TOL already; when it ends short of a common point,
 // the alternating projection brings the estimates closer and Newton iteration
 // finishes from there.
-CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
-                                                        double tStartB)
+CurvesIntersectionResult Curve::paramCurvesIntersection(const Curve& crvA, const Curve& crvB,
+                                                        double tStartA, double tStartB)
 {
     return paramCurvesIntersection(crvA, crvB, tStartA, tStartB, ParamRange{}, ParamRange{});
 }
 
-CurvesIntersectionResult Curve::paramCurvesIntersection(Curve& crvA, Curve& crvB, double tStartA,
-                                                        double tStartB, ParamRange rangeA,
-                                                        ParamRange rangeB)
+CurvesIntersectionResult Curve::paramCurvesIntersection(const Curve& crvA, const Curve& crvB,
+                                                        double tStartA, double tStartB,
+                                                        ParamRange rangeA, ParamRange rangeB)
 {
     const auto result = [&crvA, &crvB](const ParamPair& t) -> CurvesIntersectionResult {
         const PntPtr pA = crvA.evalPoint(t.tA);
@@ -407,63 +406,6 @@ std::optional<double> Curve::turningParam(const Curve& crv, double t0, double t1
         (along(mid) > 0.0 ? forward : backward) = mid;
     }
     return 0.5 * (forward + backward);
-}
-
-ChainClosestPoint Curve::closestPointSeg(const std::vector<PntPtr>& chain, double x, double y)
-{
-    const Pnt2D target(x, y);
-    ChainClosestPoint best;
-    double lengthBefore = 0.0;
-    for (size_t i = 0; i + 1 < chain.size(); ++i) {
-        const ClosestPointSegmentResult onChord =
-            CompGeom::getClosestPointSegment(chain[i], chain[i + 1], target);
-        if (i == 0 || onChord.distance < best.distance) {
-            best.point = onChord.point;
-            best.distance = onChord.distance;
-            best.seg = static_cast<int>(i);
-            best.s = lengthBefore + Pnt2D::euclidiandistance(*chain[i], *onChord.point);
-        }
-        lengthBefore += Pnt2D::euclidiandistance(*chain[i], *chain[i + 1]);
-    }
-    if (best.point) {
-        best.point = std::make_shared<Pnt2D>(*best.point);
-    }
-    return best;
-}
-
-double Curve::chainParam(const std::vector<PntPtr>& chain, const std::vector<double>& params,
-                         double s)
-{
-    for (size_t i = 0; i + 1 < chain.size(); ++i) {
-        const double chord = Pnt2D::euclidiandistance(*chain[i], *chain[i + 1]);
-        if (s <= chord || i + 2 == chain.size()) {
-            const double along = chord > 0.0 ? std::clamp(s / chord, 0.0, 1.0) : 0.0;
-            return params[i] + along * (params[i + 1] - params[i]);
-        }
-        s -= chord;
-    }
-    return params.front();
-}
-
-double Curve::chainLength(const std::vector<PntPtr>& chain)
-{
-    double length = 0.0;
-    for (size_t i = 1; i < chain.size(); ++i) {
-        length += Pnt2D::euclidiandistance(*chain[i - 1], *chain[i]);
-    }
-    return length;
-}
-
-BoundBox Curve::chainBoundBox(const std::vector<PntPtr>& chain)
-{
-    BoundBox box{chain.front()->x, chain.front()->x, chain.front()->y, chain.front()->y};
-    for (const PntPtr& p : chain) {
-        box.xmin = std::min(box.xmin, p->x);
-        box.xmax = std::max(box.xmax, p->x);
-        box.ymin = std::min(box.ymin, p->y);
-        box.ymax = std::max(box.ymax, p->y);
-    }
-    return box;
 }
 
 double Curve::normalizedAngle(double dx, double dy)
@@ -512,4 +454,10 @@ std::optional<SplitResult> Curve::splitAtEnd(double t)
         return SplitResult{shared_from_this(), nullptr};
     }
     return std::nullopt;
+}
+
+std::vector<PntPtr> Curve::firstClicked(std::vector<PntPtr> pts) const
+{
+    pts.resize(std::min(pts.size(), static_cast<size_t>(nPts)));
+    return pts;
 }

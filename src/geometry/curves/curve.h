@@ -1,6 +1,7 @@
 #ifndef CURVE_H
 #define CURVE_H
 
+#include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 
 #include <array>
@@ -47,13 +48,6 @@ struct ClosestPointResult {
     Pnt2D tangent;
 };
 
-struct BoundBox {
-    double xmin = 0.0;
-    double xmax = 0.0;
-    double ymin = 0.0;
-    double ymax = 0.0;
-};
-
 // Row-major: mtx[row][column].
 using Matrix2x2 = std::array<std::array<double, 2>, 2>;
 
@@ -80,15 +74,6 @@ struct CurvesIntersectionResult {
     PntPtr point;
     double tA = 0.0;
     double tB = 0.0;
-};
-
-// Closest point on a chain of points: the point (new), its distance, the index
-// of the chord that holds it and the arc length from the chain's first point.
-struct ChainClosestPoint {
-    PntPtr point;
-    double distance = 0.0;
-    int seg = 0;
-    double s = 0.0;
 };
 
 // Abstract base of the six curve kinds. Every complete curve is parametrized
@@ -135,14 +120,14 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // splitRaw, then computeEquivPolyline of each piece returned.
     virtual SplitResult split(double t);
     virtual JoinResult join(Curve& other, const Pnt2D& pt, double tol) = 0;
-    virtual std::vector<PntPtr> getEquivPolyline() = 0;
+    virtual std::vector<PntPtr> getEquivPolyline() const = 0;
     virtual std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const = 0;
-    virtual ClosestPointResult closestPoint(double x, double y) = 0;
+    virtual ClosestPointResult closestPoint(double x, double y) const = 0;
     // The direct scheme: (true, P, 0.0, tStart, T) when (x, y) is within
     // COORD_TOL of P = evalPoint(tStart) in each coordinate, otherwise
     // closestPoint(x, y). The Bezier kinds refine from tStart instead.
-    virtual ClosestPointResult closestPointParam(double x, double y, double tStart);
-    virtual BoundBox getBoundBox() = 0;
+    virtual ClosestPointResult closestPointParam(double x, double y, double tStart) const;
+    virtual BoundBox getBoundBox() const = 0;
     // The coordinates of getPntInit() and getPntEnd().
     virtual double getXinit() const;
     virtual double getYinit() const;
@@ -150,7 +135,7 @@ class Curve : public std::enable_shared_from_this<Curve> {
     virtual double getYend() const;
     virtual PntPtr getPntInit() const = 0;
     virtual PntPtr getPntEnd() const = 0;
-    virtual double length() = 0;
+    virtual double length() const = 0;
 
     // Recomputes the cached equivalent polyline of the kinds that keep one
     // (QuadBezier, CubicBezier, Circle, CircleArc); the other kinds use their
@@ -171,7 +156,7 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // equivalent polyline. Every polyline vertex is the point of the curve at
     // a known parameter; between two vertices the parameter is interpolated
     // along the chord. For Line and Polyline it is the fraction itself.
-    virtual double polylineParam(double fraction);
+    virtual double polylineParam(double fraction) const;
 
     // Static numerics shared by the kinds.
 
@@ -199,11 +184,11 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // Refinement of an intersection of two curves (or of one curve with itself)
     // from approximate parameters; the point returned lies on crvA. Succeeds
     // only when the points of both curves agree within COORD_TOL.
-    static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
+    static CurvesIntersectionResult paramCurvesIntersection(const Curve& crvA, const Curve& crvB,
                                                             double tStartA, double tStartB);
     // The same refinement with the parameters kept in the given ranges, so
     // that estimates of neighbouring crossings cannot slide onto one.
-    static CurvesIntersectionResult paramCurvesIntersection(Curve& crvA, Curve& crvB,
+    static CurvesIntersectionResult paramCurvesIntersection(const Curve& crvA, const Curve& crvB,
                                                             double tStartA, double tStartB,
                                                             ParamRange rangeA, ParamRange rangeB);
 
@@ -213,20 +198,8 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // tangents at t0 and t1 do not oppose each other.
     static std::optional<double> turningParam(const Curve& crv, double t0, double t1);
 
-    // Closest point to (x, y) on the chain of points Q0 ... Qm (m >= 1); on a
-    // tie the earlier chord wins.
-    static ChainClosestPoint closestPointSeg(const std::vector<PntPtr>& chain, double x, double y);
-
-    // The parameter at the arc length s along a chain of points whose vertex k
-    // lies at the parameter params[k], interpolated along the chord that holds it.
-    static double chainParam(const std::vector<PntPtr>& chain, const std::vector<double>& params,
-                             double s);
-
-    // Sum of the chord lengths of a chain of points (0 for fewer than two).
-    static double chainLength(const std::vector<PntPtr>& chain);
-
-    // Smallest and largest x and y over a non-empty chain of points.
-    static BoundBox chainBoundBox(const std::vector<PntPtr>& chain);
+    // A parameter within PARAM_TOL of 0 or 1 is taken as that end.
+    static double snapParamToEnds(double t);
 
     // atan2 of (dx, dy) taken into [0, 2*pi), with angles within PARAM_TOL of 0 set to 0.
     static double normalizedAngle(double dx, double dy);
@@ -246,6 +219,10 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // End rule of splitting: (null, this curve) when t <= PARAM_TOL, (this
     // curve, null) when 1 - t <= PARAM_TOL, nothing otherwise.
     std::optional<SplitResult> splitAtEnd(double t);
+
+    // The first nPts of the given points: the control points clicked so far,
+    // for the kinds whose clicks come in the order of their control points.
+    std::vector<PntPtr> firstClicked(std::vector<PntPtr> pts) const;
 
     CurveType type;
     int nPts = 0;

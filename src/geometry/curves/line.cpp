@@ -1,6 +1,7 @@
 #include "geometry/curves/line.h"
 
 #include "compgeom/compgeom.h"
+#include "compgeom/pointchain.h"
 #include "geometry/curves/polyline.h"
 
 #include <algorithm>
@@ -30,13 +31,7 @@ bool Line::isPossible() const
 
 std::vector<PntPtr> Line::getCtrlPoints() const
 {
-    if (nPts == 0) {
-        return {};
-    }
-    if (nPts == 1) {
-        return {pt0};
-    }
-    return {pt0, pt1};
+    return firstClicked({pt0, pt1});
 }
 
 bool Line::isClosed() const
@@ -113,7 +108,7 @@ JoinResult Line::join(Curve& other, const Pnt2D& pt, double tol)
     return {true, std::make_shared<Polyline>(joined), ""};
 }
 
-std::vector<PntPtr> Line::getEquivPolyline()
+std::vector<PntPtr> Line::getEquivPolyline() const
 {
     if (nPts != 2) {
         return {};
@@ -132,16 +127,16 @@ std::vector<PntPtr> Line::getEquivPolylineCollecting(const Pnt2D& pt) const
     return {};
 }
 
-ClosestPointResult Line::closestPoint(double x, double y)
+ClosestPointResult Line::closestPoint(double x, double y) const
 {
     const ClosestPointSegmentResult onLine =
         CompGeom::getClosestPointSegment(pt0, pt1, Pnt2D(x, y));
     return {true, onLine.point, onLine.distance, onLine.t, *pt1 - *pt0};
 }
 
-BoundBox Line::getBoundBox()
+BoundBox Line::getBoundBox() const
 {
-    return chainBoundBox({pt0, pt1});
+    return PointChain::boundBox({pt0, pt1});
 }
 
 PntPtr Line::getPntInit() const
@@ -154,7 +149,7 @@ PntPtr Line::getPntEnd() const
     return pt1;
 }
 
-double Line::length()
+double Line::length() const
 {
     if (nPts != 2) {
         return 0.0;

@@ -18,13 +18,13 @@ class Line : public Curve {
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
-    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolyline() const override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    BoundBox getBoundBox() override;
+    ClosestPointResult closestPoint(double x, double y) const override;
+    BoundBox getBoundBox() const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
-    double length() override;
+    double length() const override;
 
   private:
     PntPtr pt0;

@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& points)
-{
-    std::vector<PntPtr> copies;
-    copies.reserve(points.size());
-    for (const PntPtr& p : points) {
-        copies.push_back(std::make_shared<Pnt2D>(*p));
-    }
-    return copies;
-}
-
-} // namespace
-
 Polyline::Polyline(const std::vector<PntPtr>& pts)
     : Curve(CurveType::POLYLINE), pts(copyPoints(pts))
 {
@@ -64,7 +50,7 @@ PolylineSegPoint Polyline::evalPointSeg(double t) const
     if (t >= 1.0) {
         return {std::make_shared<Pnt2D>(*pts.back()), nPts - 1, 1.0};
     }
-    const double s = t * chainLength(pts);
+    const double s = t * PointChain::length(pts);
     int seg = nPts - 2;
     double local = 1.0;
     double lengthBefore = 0.0;
@@ -164,7 +150,7 @@ JoinResult Polyline::join(Curve& other, const Pnt2D& pt, double tol)
     return {true, std::make_shared<Polyline>(joined), ""};
 }
 
-std::vector<PntPtr> Polyline::getEquivPolyline()
+std::vector<PntPtr> Polyline::getEquivPolyline() const
 {
     if (nPts < 2) {
         return {};
@@ -181,10 +167,10 @@ std::vector<PntPtr> Polyline::getEquivPolylineCollecting(const Pnt2D& pt) const
 
 ChainClosestPoint Polyline::closestPointSeg(double x, double y) const
 {
-    return Curve::closestPointSeg(pts, x, y);
+    return PointChain::closestPointSeg(pts, x, y);
 }
 
-ClosestPointResult Polyline::closestPoint(double x, double y)
+ClosestPointResult Polyline::closestPoint(double x, double y) const
 {
     if (nPts < 2) {
         return {};
@@ -194,9 +180,9 @@ ClosestPointResult Polyline::closestPoint(double x, double y)
     return {true, onPoly.point, onPoly.distance, onPoly.s / length(), *pts[k + 1] - *pts[k]};
 }
 
-BoundBox Polyline::getBoundBox()
+BoundBox Polyline::getBoundBox() const
 {
-    return chainBoundBox(pts);
+    return PointChain::boundBox(pts);
 }
 
 PntPtr Polyline::getPntInit() const
@@ -209,7 +195,7 @@ PntPtr Polyline::getPntEnd() const
     return pts.back();
 }
 
-double Polyline::length()
+double Polyline::length() const
 {
-    return chainLength(pts);
+    return PointChain::length(pts);
 }

@@ -1,6 +1,7 @@
 #ifndef POLYLINE_H
 #define POLYLINE_H
 
+#include "compgeom/pointchain.h"
 #include "geometry/curves/curve.h"
 
 // A point on a polyline: the new point, the index of the chord that holds it
@@ -32,13 +33,13 @@ class Polyline : public Curve {
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
-    std::vector<PntPtr> getEquivPolyline() override;
+    std::vector<PntPtr> getEquivPolyline() const override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
-    ClosestPointResult closestPoint(double x, double y) override;
-    BoundBox getBoundBox() override;
+    ClosestPointResult closestPoint(double x, double y) const override;
+    BoundBox getBoundBox() const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
-    double length() override;
+    double length() const override;
 
     // A parameter that falls exactly on an inner vertex is reported on the
     // chord that ends there, with local parameter 1.

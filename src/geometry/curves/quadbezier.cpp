@@ -6,18 +6,16 @@
 
 namespace {
 
-const char* const WRONG_KIND_MESSAGE =
+const BezierJoinMessages JOIN_MESSAGES{
     "Cannot join segments:\n A quadratic Bezier curve may be joined only with another quadratic "
-    "Bezier.";
-const char* const STRAIGHT_MESSAGE =
-    "Cannot join segments:\n A quadratic Bezier curve to be joined is straight.";
-const char* const INCOMPATIBLE_MESSAGE =
-    "Cannot join segments:\n Incompatible control points of quadratic Bezier curves.";
+    "Bezier.",
+    "Cannot join segments:\n A quadratic Bezier curve to be joined is straight.",
+    "Cannot join segments:\n Incompatible control points of quadratic Bezier curves."};
 
 } // namespace
 
 QuadBezier::QuadBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2)
-    : BezierCurve(CurveType::QUADBEZIER), pt0(std::move(pt0)), pt1(std::move(pt1)),
+    : BezierCurve(CurveType::QUADBEZIER, JOIN_MESSAGES), pt0(std::move(pt0)), pt1(std::move(pt1)),
       pt2(std::move(pt2))
 {
     nPts = countGiven({this->pt0, this->pt1, this->pt2});
@@ -25,20 +23,7 @@ QuadBezier::QuadBezier(PntPtr pt0, PntPtr pt1, PntPtr pt2)
 
 void QuadBezier::addCtrlPoint(double x, double y)
 {
-    const PntPtr clicked = std::make_shared<Pnt2D>(x, y);
-    if (nPts == 0) {
-        pt0 = clicked;
-    } else if (nPts == 1) {
-        pt2 = clicked;
-    } else if (nPts == 2) {
-        pt1 = clicked;
-    } else {
-        return;
-    }
-    ++nPts;
-    if (nPts == 3) {
-        computeEquivPolyline();
-    }
+    takeClick({&pt0, &pt1, &pt2}, x, y);
 }
 
 bool QuadBezier::isPossible() const
@@ -48,16 +33,12 @@ bool QuadBezier::isPossible() const
 
 std::vector<PntPtr> QuadBezier::getCtrlPoints() const
 {
-    switch (nPts) {
-    case 0:
-        return {};
-    case 1:
-        return {pt0};
-    case 2:
-        return {pt0, pt2};
-    default:
-        return {pt0, pt1, pt2};
-    }
+    return clickedSoFar({pt0, pt1, pt2});
+}
+
+std::shared_ptr<BezierCurve> QuadBezier::withSamePoints() const
+{
+    return std::make_shared<QuadBezier>(pt0, pt1, pt2);
 }
 
 PntPtr QuadBezier::evalPoint(double t) const
@@ -84,15 +65,8 @@ SplitResult QuadBezier::splitRaw(double t)
             std::make_shared<QuadBezier>(std::make_shared<Pnt2D>(*cut), right1, pt2)};
 }
 
-JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
+CurvePtr QuadBezier::joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const
 {
-    if (other.getType() != CurveType::QUADBEZIER) {
-        return {false, nullptr, WRONG_KIND_MESSAGE};
-    }
-    if (isStraight(tol) || other.isStraight(tol)) {
-        return {false, nullptr, STRAIGHT_MESSAGE};
-    }
-    const BezierJointOrder order = orderAtJoint(other, pt, tol);
     const Pnt2D& a0 = *order.a[0];
     const Pnt2D& a1 = *order.a[1];
     const Pnt2D& b1 = *order.b[1];
@@ -100,7 +74,7 @@ JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
 
     // Both curves must share their tangent at the joint.
     if (!CompGeom::pickLine(a1, b1, pt, tol)) {
-        return {false, nullptr, INCOMPATIBLE_MESSAGE};
+        return nullptr;
     }
     // The new middle point is where A's start tangent line meets B's end
     // tangent line; parallel tangent lines do not meet.
@@ -108,13 +82,11 @@ JoinResult QuadBezier::join(Curve& other, const Pnt2D& pt, double tol)
     const double area2 = Pnt2D::area2d(a0, a1, b2);
     if (std::abs(area1) < CompGeom::ABSTOL || std::abs(area2) < CompGeom::ABSTOL ||
         area1 == area2) {
-        return {false, nullptr, INCOMPATIBLE_MESSAGE};
+        return nullptr;
     }
     const double s = area2 / (area2 - area1);
     const PntPtr middle = std::make_shared<Pnt2D>(b2 + (b1 - b2) * s);
-    auto joined = std::make_shared<QuadBezier>(order.a[0], middle, order.b[2]);
-    joined->computeEquivPolyline();
-    return {true, joined, ""};
+    return std::make_shared<QuadBezier>(order.a[0], middle, order.b[2]);
 }
 
 std::vector<PntPtr> QuadBezier::previewPolyline(const PntPtr& start, const Pnt2D& middle,

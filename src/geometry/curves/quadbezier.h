@@ -18,7 +18,6 @@ class QuadBezier : public BezierCurve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
-    JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
     PntPtr getPntInit() const override;
     PntPtr getPntEnd() const override;
@@ -28,6 +27,10 @@ class QuadBezier : public BezierCurve {
     // within the flattening tolerance of an end.
     static std::vector<PntPtr> previewPolyline(const PntPtr& start, const Pnt2D& middle,
                                                const PntPtr& end);
+
+  protected:
+    std::shared_ptr<BezierCurve> withSamePoints() const override;
+    CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const override;
 
   private:
     PntPtr pt0;

@@ -56,29 +56,6 @@ TEST(CurveTest, CounterClockwiseSweep)
     EXPECT_EQ(Curve::ccwSweep(1.0, 1.0), 0.0);
 }
 
-TEST(CurveTest, ClosestPointSegOnChain)
-{
-    const std::vector<PntPtr> chain{pnt(0, 0), pnt(2, 0), pnt(2, 2)};
-
-    // (1, 1) is 1 away from both chords: the earlier one wins.
-    const ChainClosestPoint tie = Curve::closestPointSeg(chain, 1, 1);
-    EXPECT_EQ(tie.seg, 0);
-    EXPECT_DOUBLE_EQ(tie.distance, 1.0);
-    EXPECT_DOUBLE_EQ(tie.s, 1.0);
-    expectNear(*tie.point, Pnt2D(1, 0));
-
-    const ChainClosestPoint later = Curve::closestPointSeg(chain, 3, 1);
-    EXPECT_EQ(later.seg, 1);
-    EXPECT_DOUBLE_EQ(later.s, 3.0);
-    expectNear(*later.point, Pnt2D(2, 1));
-
-    // At a vertex the result is a new point, not the chain's own.
-    const ChainClosestPoint atStart = Curve::closestPointSeg(chain, -1, 0);
-    EXPECT_NE(atStart.point, chain[0]);
-    expectNear(*atStart.point, Pnt2D(0, 0));
-    EXPECT_EQ(atStart.s, 0.0);
-}
-
 TEST(CurveTest, GenEquivPolylineHalvesUntilStraight)
 {
     Polyline tent({pnt(0, 0), pnt(1, 1), pnt(2, 0)});
