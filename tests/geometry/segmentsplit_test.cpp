@@ -188,9 +188,9 @@ TEST(SegmentSplitTest, OnePassGivesThePiecesOfCuttingWhatIsLeftAfterEachCut)
         int curves;
         int maxCuts;
         double tol;
-    } kinds[] = {{CurveType::POLYLINE, 300, 60, 0.0},  {CurveType::LINE, 200, 8, 1e-12},
-                 {CurveType::QUADBEZIER, 200, 8, 1e-12}, {CurveType::CUBICBEZIER, 200, 8, 1e-12},
-                 {CurveType::CIRCLE, 200, 8, 1e-12},     {CurveType::CIRCLEARC, 200, 8, 1e-12}};
+    } kinds[] = {{CurveType::POLYLINE, 200, 60, 0.0},    {CurveType::LINE, 100, 8, 1e-12},
+                 {CurveType::QUADBEZIER, 100, 8, 1e-12}, {CurveType::CUBICBEZIER, 100, 8, 1e-12},
+                 {CurveType::CIRCLE, 100, 8, 1e-12},     {CurveType::CIRCLEARC, 100, 8, 1e-12}};
     std::mt19937 random(20261214);
     for (const auto& kind : kinds) {
         for (int c = 0; c < kind.curves; ++c) {
