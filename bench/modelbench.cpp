@@ -69,6 +69,26 @@ AppView::SnapResult snapByScan(const AppModel& model, double x, double y, double
     return result;
 }
 
+// The pick that the index and the model's list of selected segments
+// replaced: every segment asked, and then every other segment deselected.
+void pickByScan(const AppModel& model, double x, double y, double tol)
+{
+    SegmentPtr target;
+    double best = tol;
+    for (const SegmentPtr& segment : model.getSegments()) {
+        const Segment::ClosestPoint found = segment->closestPoint(x, y);
+        if (found.status && found.distance < best) {
+            best = found.distance;
+            target = segment;
+        }
+    }
+    if (target)
+        target->setSelected(!target->isSelected());
+    for (const SegmentPtr& segment : model.getSegments())
+        if (segment != target)
+            segment->setSelected(false);
+}
+
 // Second argument 1 for cubic Bezier curves, 0 for lines.
 void drawingSizes(benchmark::internal::Benchmark* b)
 {
@@ -108,6 +128,16 @@ void BM_PickSegment(benchmark::State& state)
     for (auto _ : state) {
         const Pnt2D& p = drawing.places[k++ % drawing.places.size()];
         drawing.view.selectPick(p.x, p.y, drawing.tol, false);
+    }
+}
+
+void BM_PickSegmentByScan(benchmark::State& state)
+{
+    Drawing drawing(static_cast<int>(state.range(0)), state.range(1) != 0);
+    size_t k = 0;
+    for (auto _ : state) {
+        const Pnt2D& p = drawing.places[k++ % drawing.places.size()];
+        pickByScan(drawing.model, p.x, p.y, drawing.tol);
     }
 }
 
@@ -167,6 +197,43 @@ void BM_IntersectCommand(benchmark::State& state)
     state.counters["pieces"] = static_cast<double>(pieces);
 }
 
+// A new polyline of n vertices cut where it crosses itself: a spiral that
+// crosses itself a few times (dense 0), or a zigzag that turns at its end and
+// crosses its own first pass at every tooth (dense 1).
+std::vector<Pnt2D> foldedZigzagPoints(int n)
+{
+    std::vector<Pnt2D> pts;
+    const int half = n / 2;
+    for (int i = 0; i < half; ++i) {
+        pts.emplace_back(-300.0 + 600.0 * i / half, (i % 2 == 0) ? -100.0 : 100.0);
+    }
+    for (int i = n - half - 1; i >= 0; --i) {
+        pts.emplace_back(-300.0 + 600.0 * (i + 0.5) / (n - half), (i % 2 == 0) ? -80.0 : 80.0);
+    }
+    return pts;
+}
+
+void BM_InsertSelfCrossing(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const bool dense = state.range(1) != 0;
+    std::vector<Pnt2D> pts = dense ? foldedZigzagPoints(n) : spiralPoints(n, 0.0);
+    if (!dense) {
+        // The spiral's end turns back across its windings.
+        pts.emplace_back(0.0, 0.0);
+    }
+    size_t pieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppModel model(nullptr, nullptr, nullptr);
+        const CurvePtr curve = curveThrough<Polyline>(pts);
+        state.ResumeTiming();
+        model.insertCurve(curve, 0.01);
+        pieces = model.getSegments().size();
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+}
+
 void intersectSizes(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"n", "dense"});
@@ -183,5 +250,7 @@ void intersectSizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_SnapToSegment)->Apply(drawingSizes);
 BENCHMARK(BM_SnapToSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_PickSegment)->Apply(drawingSizes);
+BENCHMARK(BM_PickSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_FenceSelect)->Apply(drawingSizes);
 BENCHMARK(BM_IntersectCommand)->Apply(intersectSizes);
+BENCHMARK(BM_InsertSelfCrossing)->Apply(intersectSizes);

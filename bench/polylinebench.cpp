@@ -1,4 +1,7 @@
 #include "compgeom/compgeom.h"
+#include "geometry/curves/polyline.h"
+#include "geometry/segment.h"
+#include "support/restcutsplit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -6,7 +9,8 @@
 #include <vector>
 
 // The polyline scans against their all-pairs reference, at sizes from 1k to
-// 10k vertices, on inputs with few and with many crossings.
+// 10k vertices, on inputs with few and with many crossings; the split of a
+// polyline at many places against cutting what is left after each cut.
 namespace {
 
 // A spiral of n vertices that winds three times around the origin with a
@@ -91,6 +95,48 @@ void BM_SelfScan(benchmark::State& state)
     state.counters["places"] = static_cast<double>(places);
 }
 
+// A segment of a polyline of n vertices cut at n / 2 places spread evenly
+// along it, about as many as Intersect finds on the dense pair at n = 10k.
+struct ManyCuts {
+    Segment segment;
+    std::vector<double> params;
+    std::vector<PntPtr> pts;
+
+    explicit ManyCuts(int n) : segment(std::make_shared<Polyline>(spiral(n, 0.0)))
+    {
+        const int cuts = n / 2;
+        for (int i = 1; i <= cuts; ++i) {
+            params.push_back(static_cast<double>(i) / (cuts + 1));
+            pts.push_back(segment.evalPoint(params.back()));
+        }
+    }
+};
+
+void BM_SplitAtManyPlaces(benchmark::State& state)
+{
+    const ManyCuts cuts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cuts.segment.split(cuts.params, cuts.pts));
+    }
+}
+
+void BM_SplitAtManyPlacesByRestCuts(benchmark::State& state)
+{
+    const ManyCuts cuts(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(splitByRestCuts(cuts.segment, cuts.params, cuts.pts));
+    }
+}
+
+void splitSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"n"});
+    for (int n : {1000, 2000, 5000, 10000}) {
+        b->Args({n});
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
 // Sizes 1k to 10k; second argument 1 for many crossings, 0 for few.
 void scanSizes(benchmark::internal::Benchmark* b)
 {
@@ -110,3 +156,5 @@ BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersectionAllPair
     ->Apply(scanSizes);
 BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersected)->Apply(scanSizes);
 BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersectedAllPairs)->Apply(scanSizes);
+BENCHMARK(BM_SplitAtManyPlaces)->Apply(splitSizes);
+BENCHMARK(BM_SplitAtManyPlacesByRestCuts)->Apply(splitSizes);

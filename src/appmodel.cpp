@@ -238,6 +238,16 @@ AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatc
 {
 }
 
+void AppModel::deselectSegmentsBut(const SegmentPtr& keep)
+{
+    segmentSelection->deselectAllBut(keep.get());
+}
+
+void AppModel::deselectPatchesBut(const PatchPtr& keep)
+{
+    patchSelection->deselectAllBut(keep.get());
+}
+
 const SegmentIndex& AppModel::getSegmentIndex() const
 {
     if (!segmentIndex)
@@ -255,8 +265,16 @@ void AppModel::replaceContent(std::vector<SegmentPtr> newSegments, std::vector<P
 {
     const ChangeNotice notice(controller);
     segmentsChanged();
-    segments = std::move(newSegments);
-    patches = std::move(newPatches);
+    for (const SegmentPtr& segment : segments)
+        segmentSelection->unlink(*segment);
+    for (const PatchPtr& patch : patches)
+        patchSelection->unlink(*patch);
+    segments.clear();
+    patches.clear();
+    for (SegmentPtr& segment : newSegments)
+        addSegment(std::move(segment));
+    for (PatchPtr& patch : newPatches)
+        addPatch(std::move(patch));
 }
 
 std::vector<SegmentPtr> AppModel::selectedSegments() const
@@ -275,14 +293,33 @@ void AppModel::invalidatePatches(const std::vector<SegmentPtr>& segs)
         return std::any_of(bounds.begin(), bounds.end(),
                            [&segs](const SegmentPtr& s) { return contains(segs, s); });
     };
-    for (const PatchPtr& patch : patches)
-        if (isBounded(patch))
+    for (const PatchPtr& patch : patches) {
+        if (isBounded(patch)) {
             patch->delMesh();
+            patchSelection->unlink(*patch);
+        }
+    }
     patches.erase(std::remove_if(patches.begin(), patches.end(), isBounded), patches.end());
 }
 
+void AppModel::addSegment(SegmentPtr segment)
+{
+    segmentSelection->link(*segment);
+    segments.push_back(std::move(segment));
+}
+
+void AppModel::addPatch(PatchPtr patch)
+{
+    patchSelection->link(*patch);
+    patches.push_back(std::move(patch));
+}
+
+// A segment that is not in the model is linked to no list of the model, and
+// unlinking it changes nothing.
 void AppModel::removeSegments(const std::vector<SegmentPtr>& segs)
 {
+    for (const SegmentPtr& segment : segs)
+        segmentSelection->unlink(*segment);
     segments.erase(std::remove_if(segments.begin(), segments.end(),
                                   [&segs](const SegmentPtr& s) { return contains(segs, s); }),
                    segments.end());
@@ -316,9 +353,12 @@ void AppModel::delSelectSegments()
 void AppModel::delSelectPatches()
 {
     const ChangeNotice notice(controller);
-    for (const PatchPtr& patch : patches)
-        if (patch->isSelected())
+    for (const PatchPtr& patch : patches) {
+        if (patch->isSelected()) {
             patch->delMesh();
+            patchSelection->unlink(*patch);
+        }
+    }
     patches.erase(std::remove_if(patches.begin(), patches.end(),
                                  [](const PatchPtr& p) { return p->isSelected(); }),
                   patches.end());
@@ -340,7 +380,7 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     segmentsChanged();
     SelfIntersectionResult self = CompGeom::splitSelfIntersected(segment->getPolylinePts());
     if (!self.status) {
-        segments.push_back(segment);
+        addSegment(segment);
         return;
     }
     std::vector<PntPtr>& pts = self.pts;
@@ -379,7 +419,7 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     const std::vector<SegmentPtr> pieces = segment->split(params, pts);
     for (size_t k = 0; k < pieces.size(); ++k)
         if (pieces[k] && (k == 0 || !self.overlap[k - 1]))
-            segments.push_back(pieces[k]);
+            addSegment(pieces[k]);
 }
 
 void AppModel::intersectSelectedSegments()
@@ -440,9 +480,9 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
     const std::vector<SegmentPtr> piecesB = segB->split(paramsB, cutPtsB);
     for (size_t k = 0; k < piecesA.size(); ++k) {
         if (piecesA[k] && (k == 0 || !common.overlapA[k - 1]))
-            segments.push_back(piecesA[k]);
+            addSegment(piecesA[k]);
         if (piecesB[k])
-            segments.push_back(piecesB[k]);
+            addSegment(piecesB[k]);
     }
     invalidatePatches({segA, segB});
     removeSegments({segA, segB});
@@ -498,7 +538,7 @@ void AppModel::joinSelectedSegments()
         return;
     }
     invalidatePatches({seg1, seg2});
-    segments.push_back(std::make_shared<Segment>(joined.curve));
+    addSegment(std::make_shared<Segment>(joined.curve));
     removeSegments({seg1, seg2});
 }
 
@@ -571,9 +611,8 @@ void AppModel::createPatch()
         popupMessage("Cannot create patch:\nThe selected segments do not close off a region.");
         return;
     }
-    patches.push_back(std::make_shared<Patch>(polygon, loop, orients));
-    for (const SegmentPtr& segment : segments)
-        segment->setSelected(false);
+    addPatch(std::make_shared<Patch>(polygon, loop, orients));
+    deselectSegmentsBut(nullptr);
 }
 
 // Meshing commands.

@@ -5,6 +5,7 @@
 #include "geometry/patch.h"
 #include "geometry/segment.h"
 #include "geometry/segmentindex.h"
+#include "geometry/selectable.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ class AppModel {
 
     // Each argument may be null.
     AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch);
+    // Two models cannot share entities, so a model is moved, never copied.
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+    AppModel(AppModel&&) = default;
+    AppModel& operator=(AppModel&&) = default;
 
     bool isEmpty() const { return segments.empty(); }
     const std::vector<SegmentPtr>& getSegments() const { return segments; }
@@ -35,6 +41,14 @@ class AppModel {
     // The boxes of the segments filed for nearby questions, taken anew after
     // the segments changed.
     const SegmentIndex& getSegmentIndex() const;
+
+    // Deselects every segment but keep, or every patch but keep (either may be
+    // null), at the cost of what is selected.
+    void deselectSegmentsBut(const SegmentPtr& keep);
+    void deselectPatchesBut(const PatchPtr& keep);
+    // The selected segments and patches as the model keeps track of them.
+    const SelectionList& getSegmentSelection() const { return *segmentSelection; }
+    const SelectionList& getPatchSelection() const { return *patchSelection; }
 
     void setCurrTol(double tol) { currTol = tol; }
     double getCurrTol() const { return currTol; }
@@ -79,6 +93,10 @@ class AppModel {
     std::string meshRefusal(const Patch& patch) const;
     // Removes, with their meshes, the patches bounded by any of the segments.
     void invalidatePatches(const std::vector<SegmentPtr>& segs);
+    // Every segment and patch enters and leaves the model through these, so
+    // that the selection lists know every entity of the model.
+    void addSegment(SegmentPtr segment);
+    void addPatch(PatchPtr patch);
     void removeSegments(const std::vector<SegmentPtr>& segs);
     std::vector<SegmentPtr> selectedSegments() const;
     void popupMessage(const std::string& message) const;
@@ -90,6 +108,8 @@ class AppModel {
     MeshPatch* meshPatch;
     std::vector<SegmentPtr> segments;
     std::vector<PatchPtr> patches;
+    std::shared_ptr<SelectionList> segmentSelection = std::make_shared<SelectionList>();
+    std::shared_ptr<SelectionList> patchSelection = std::make_shared<SelectionList>();
     double currTol = 0.0;
     mutable std::optional<SegmentIndex> segmentIndex;
 };

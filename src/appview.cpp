@@ -12,21 +12,13 @@ bool isInsideFence(const BoundBox& box, double xmin, double xmax, double ymin, d
     return box.xmin >= xmin && box.xmax <= xmax && box.ymin >= ymin && box.ymax <= ymax;
 }
 
-// Toggles the target and, without Shift, deselects every other entity.
-// True only when the target became selected.
-template <typename EntityPtr>
-bool toggleTarget(const std::vector<EntityPtr>& entities, const EntityPtr& target, bool shiftkey)
+// Toggles the target, when there is one; true only when it became selected.
+template <typename EntityPtr> bool toggle(const EntityPtr& target)
 {
-    bool selected = false;
-    if (target) {
-        selected = !target->isSelected();
-        target->setSelected(selected);
-    }
-    if (!shiftkey)
-        for (const EntityPtr& entity : entities)
-            if (entity != target)
-                entity->setSelected(false);
-    return selected;
+    if (!target)
+        return false;
+    target->setSelected(!target->isSelected());
+    return target->isSelected();
 }
 
 // Selects the entities whose box (boxOf(k) for entity k) lies in the fence;
@@ -178,7 +170,11 @@ bool AppView::selectPickSegments(double x, double y, double tol, bool shiftkey)
 {
     if (isEmpty())
         return false;
-    return toggleTarget(model->getSegments(), nearestSegment(x, y, tol).segment, shiftkey);
+    const SegmentPtr target = nearestSegment(x, y, tol).segment;
+    const bool selected = toggle(target);
+    if (!shiftkey)
+        model->deselectSegmentsBut(target);
+    return selected;
 }
 
 bool AppView::selectPickPatches(double x, double y, bool shiftkey)
@@ -190,7 +186,11 @@ bool AppView::selectPickPatches(double x, double y, bool shiftkey)
     const auto target = std::find_if(patches.begin(), patches.end(), [&pt](const PatchPtr& p) {
         return CompGeom::isPointInPolygon(p->getPoints(), pt);
     });
-    return toggleTarget(patches, target == patches.end() ? nullptr : *target, shiftkey);
+    const PatchPtr hit = target == patches.end() ? nullptr : *target;
+    const bool selected = toggle(hit);
+    if (!shiftkey)
+        model->deselectPatchesBut(hit);
+    return selected;
 }
 
 void AppView::selectFence(double xmin, double xmax, double ymin, double ymax, bool shiftkey)
@@ -227,10 +227,8 @@ void AppView::unselectAll()
 {
     if (isEmpty())
         return;
-    for (const SegmentPtr& segment : model->getSegments())
-        segment->setSelected(false);
-    for (const PatchPtr& patch : model->getPatches())
-        patch->setSelected(false);
+    model->deselectSegmentsBut(nullptr);
+    model->deselectPatchesBut(nullptr);
 }
 
 CurvePtr AppView::selectReshapeCurve(double x, double y, double tol)
@@ -246,8 +244,7 @@ CurvePtr AppView::selectReshapeCurve(double x, double y, double tol)
     const SegmentPtr holder = getCurveSegment(curve);
     if (!holder->canReshape())
         return nullptr;
-    for (const SegmentPtr& segment : model->getSegments())
-        segment->setSelected(false);
+    model->deselectSegmentsBut(nullptr);
     holder->setSelected(true);
     return curve;
 }

@@ -6,6 +6,7 @@
 #include "compgeom/tesselation.h"
 #include "geometry/curves/curve.h"
 #include "geometry/segment.h"
+#include "geometry/selectable.h"
 #include "mesh/meshgenerator.h"
 
 #include <memory>
@@ -25,14 +26,11 @@ struct PatchMesh {
 // polygon (points of the segments' polylines, first point not repeated), a
 // selection flag and an optional mesh. The patch refers to its segments
 // without owning them.
-class Patch {
+class Patch : public Selectable {
   public:
     // orients[i] is true when the loop runs through segments[i] from its
     // start point to its end point.
     Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vector<bool> orients);
-
-    void setSelected(bool flag) { selected = flag; }
-    bool isSelected() const { return selected; }
 
     const std::vector<PntPtr>& getPoints() const { return pts; }
     const std::vector<SegmentPtr>& getSegments() const { return segments; }
@@ -64,7 +62,6 @@ class Patch {
     std::vector<PntPtr> pts;
     std::vector<SegmentPtr> segments;
     std::vector<bool> segOrients;
-    bool selected = false;
     std::vector<PntPtr> meshPts;
     std::vector<MeshElement> meshConn;
     int meshGenerator = 0;

@@ -2,6 +2,8 @@
 
 #include "compgeom/pointchain.h"
 
+#include <algorithm>
+#include <cassert>
 #include <utility>
 
 Segment::Segment(CurvePtr curve) : curve(std::move(curve))
@@ -70,31 +72,14 @@ BoundBox Segment::getBoundBox() const
     return PointChain::boundBox(polyline);
 }
 
-std::vector<SegmentPtr> Segment::split(std::vector<double> params,
+std::vector<SegmentPtr> Segment::split(const std::vector<double>& params,
                                        const std::vector<PntPtr>& pts) const
 {
     const size_t n = pts.size();
-    std::vector<CurvePtr> curves;
-    CurvePtr rest = curve;
-    for (size_t i = 0; i < n; ++i) {
-        // Once a cut has consumed the whole curve there is nothing left to
-        // cut: the remaining cuts give empty entries.
-        if (!rest) {
-            curves.push_back(nullptr);
-            continue;
-        }
-        const double t = rest->closestPointParam(pts[i]->x, pts[i]->y, params[i]).t;
-        const SplitResult cut = rest->split(t);
-        curves.push_back(cut.left);
-        rest = cut.right;
-        // Later estimates were taken on the whole curve; restate them on the
-        // rest, which starts at params[i]. Past an estimate of 1 the later
-        // points can only lie at the end of the rest.
-        const double restSpan = 1.0 - params[i];
-        for (size_t j = i + 1; j < n; ++j)
-            params[j] = restSpan > 0.0 ? (params[j] - params[i]) / restSpan : 1.0;
-    }
-    curves.push_back(rest);
+    assert(params.size() == n);
+    assert(std::all_of(pts.begin(), pts.end(), [](const PntPtr& p) { return p != nullptr; }));
+    const std::vector<CurvePtr> curves = curve->splitAtPoints(params, pts);
+    assert(curves.size() == n + 1);
 
     // Piece k lies between the cuts k - 1 and k: its own end points move onto
     // those cut points, and the piece adapts its shape and polyline to them.

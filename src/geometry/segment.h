@@ -4,6 +4,7 @@
 #include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 #include "geometry/curves/curve.h"
+#include "geometry/selectable.h"
 
 #include <memory>
 #include <optional>
@@ -17,7 +18,7 @@ using SegmentPtr = std::shared_ptr<Segment>;
 // segment shows, picks, bounds and intersects; the curve is what it evaluates,
 // measures, splits and joins. The polyline's entries are the point objects the
 // curve handed out, so moving one in place may move the curve itself.
-class Segment {
+class Segment : public Selectable {
   public:
     // The closest point on the segment's curve and its distance.
     struct ClosestPoint {
@@ -34,9 +35,6 @@ class Segment {
 
     const CurvePtr& getCurve() const { return curve; }
     const std::vector<PntPtr>& getPolylinePts() const { return polyline; }
-
-    void setSelected(bool flag) { selected = flag; }
-    bool isSelected() const { return selected; }
 
     // The curve's own start and end point objects.
     PntPtr getPntInit() const;
@@ -69,12 +67,13 @@ class Segment {
     // end points are moved in place onto the cut points, and each piece adapts
     // its shape and its polyline to them. This segment is changed only through
     // shared points; the caller discards it.
-    std::vector<SegmentPtr> split(std::vector<double> params, const std::vector<PntPtr>& pts) const;
+    // The cuts are made in one pass along the curve (Curve::splitAtPoints).
+    std::vector<SegmentPtr> split(const std::vector<double>& params,
+                                  const std::vector<PntPtr>& pts) const;
 
   private:
     CurvePtr curve;
     std::vector<PntPtr> polyline;
-    bool selected = false;
     std::optional<int> nSdv;
     std::vector<PntPtr> sdvPoints;
 };

@@ -94,6 +94,22 @@ std::string brokenPatch(const Patch& patch, const std::vector<SegmentPtr>& model
     return {};
 }
 
+// Whether the selection list holds exactly the selected entities: each
+// selected entity is listed, and nothing else is.
+template <typename EntityPtr>
+bool isSelectionKnown(const std::vector<EntityPtr>& entities, const SelectionList& selection)
+{
+    std::size_t selected = 0;
+    for (const EntityPtr& entity : entities) {
+        if (!entity->isSelected())
+            continue;
+        if (!selection.lists(*entity))
+            return false;
+        ++selected;
+    }
+    return selected == selection.size();
+}
+
 } // namespace
 
 std::string findBrokenModelInvariant(const AppModel& model)
@@ -110,5 +126,9 @@ std::string findBrokenModelInvariant(const AppModel& model)
         if (!broken.empty())
             return "region " + std::to_string(p) + ": " + broken;
     }
+    if (!isSelectionKnown(segments, model.getSegmentSelection()))
+        return "the selected segments are not the ones the model keeps as selected";
+    if (!isSelectionKnown(patches, model.getPatchSelection()))
+        return "the selected regions are not the ones the model keeps as selected";
     return {};
 }

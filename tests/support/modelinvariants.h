@@ -12,7 +12,8 @@ class AppModel;
 //   ends are the curve's ends;
 // - every region's segments are in the model, its loop closes within
 //   DIST_TOL from segment to segment, and its boundary is counter-clockwise;
-// - every mesh element refers to nodes of its own mesh.
+// - every mesh element refers to nodes of its own mesh;
+// - the model's selection lists hold exactly its selected segments and regions.
 // Returns a description of the first broken invariant, empty when all hold.
 // Free of any test framework, so that a fuzzer can call it too.
 std::string findBrokenModelInvariant(const AppModel& model);

@@ -207,12 +207,13 @@ double BezierCurve::nearestByGoldenSection(const Pnt2D& target, double lo, doubl
 // own end point) with its last chord as tangent.
 std::optional<ClosestPointResult> BezierCurve::polylineEndAt(double t) const
 {
-    const std::vector<PntPtr>& poly = cachedPolyline();
     const double end = snapParamToEnds(std::clamp(t, 0.0, 1.0));
     if (end == 0.0) {
+        const std::vector<PntPtr>& poly = cachedPolyline();
         return ClosestPointResult{true, poly.front(), 0.0, 0.0, *poly[1] - *poly[0]};
     }
     if (end == 1.0) {
+        const std::vector<PntPtr>& poly = cachedPolyline();
         const size_t m = poly.size() - 1;
         return ClosestPointResult{true, poly[m], 0.0, 1.0, *poly[m] - *poly[m - 1]};
     }
@@ -263,6 +264,8 @@ ClosestPointResult BezierCurve::closestPoint(double x, double y) const
 
 // Start parameters within PARAM_TOL of an end take that end of the polyline,
 // whatever the target; on a failure of Newton refinement the distance is 0.
+// Refinement needs no polyline: a curve that is being cut into pieces is not
+// flattened for every cut.
 ClosestPointResult BezierCurve::closestPointParam(double x, double y, double tStart) const
 {
     if (!isPossible()) {

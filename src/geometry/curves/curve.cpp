@@ -3,6 +3,7 @@
 #include "compgeom/compgeom.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 std::string toString(CurveType type)
@@ -100,10 +101,55 @@ SplitResult Curve::split(double t)
     return pieces;
 }
 
+std::vector<CurvePtr> Curve::splitAtPoints(const std::vector<double>& params,
+                                           const std::vector<PntPtr>& pts)
+{
+    assert(params.size() == pts.size());
+    const std::vector<double> estimates = restEstimates(params);
+    std::vector<CurvePtr> pieces;
+    CurvePtr rest = shared_from_this();
+    for (size_t i = 0; i < pts.size(); ++i) {
+        // Once a cut has consumed the whole curve, the later cuts leave no piece.
+        if (!rest) {
+            pieces.push_back(nullptr);
+            continue;
+        }
+        const double t = rest->closestPointParam(pts[i]->x, pts[i]->y, estimates[i]).t;
+        SplitResult cut = rest->splitRaw(t);
+        pieces.push_back(std::move(cut.left));
+        rest = std::move(cut.right);
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
+// After a cut, the rest starts (by estimate) at the cut's estimate e, and a
+// later estimate u, a parameter of the whole curve, stands for (u - e) / (1 - e)
+// on the rest. Restating all later estimates after every cut in turn comes to
+// restating each estimate once, on the rest that the cut before it leaves.
+// After an estimate that is not below 1 nothing is left: the later points
+// can only lie at the end of the rest.
+std::vector<double> Curve::restEstimates(const std::vector<double>& params)
+{
+    std::vector<double> onRest;
+    onRest.reserve(params.size());
+    double restStart = 0.0;
+    bool pastEnd = false;
+    for (double param : params) {
+        onRest.push_back(pastEnd ? 1.0 : (param - restStart) / (1.0 - restStart));
+        if (param < 1.0) {
+            restStart = param;
+        } else {
+            pastEnd = true;
+        }
+    }
+    return onRest;
+}
+
 ClosestPointResult Curve::closestPointParam(double x, double y, double tStart) const
 {
     const PointTangent start = evalPointTangent(tStart);
-    if (std::abs(start.point->x - x) < COORD_TOL && std::abs(start.point->y - y) < COORD_TOL) {
+    if (isWithinCoordTol(*start.point, x, y)) {
         return {true, start.point, 0.0, tStart, start.tangent};
     }
     return closestPoint(x, y);
@@ -406,6 +452,11 @@ std::optional<double> Curve::turningParam(const Curve& crv, double t0, double t1
         (along(mid) > 0.0 ? forward : backward) = mid;
     }
     return 0.5 * (forward + backward);
+}
+
+bool Curve::isWithinCoordTol(const Pnt2D& p, double x, double y)
+{
+    return std::abs(p.x - x) < COORD_TOL && std::abs(p.y - y) < COORD_TOL;
 }
 
 double Curve::normalizedAngle(double dx, double dy)

@@ -119,6 +119,16 @@ class Curve : public std::enable_shared_from_this<Curve> {
     virtual SplitResult splitRaw(double t) = 0;
     // splitRaw, then computeEquivPolyline of each piece returned.
     virtual SplitResult split(double t);
+    // Cuts the curve at the points pts, in order along the curve, in one pass
+    // from its start to its end; params holds an estimate of each point's
+    // parameter on the whole curve. Each cut takes the point closest to its
+    // point on what is left of the curve, by closestPointParam from the
+    // estimate restated on that rest, and splits the rest there by the end
+    // rule of splitRaw. Returns pts.size() + 1 pieces in order along the
+    // curve, null where a cut leaves none; the pieces' cached polylines are
+    // left to the caller.
+    virtual std::vector<CurvePtr> splitAtPoints(const std::vector<double>& params,
+                                                const std::vector<PntPtr>& pts);
     virtual JoinResult join(Curve& other, const Pnt2D& pt, double tol) = 0;
     virtual std::vector<PntPtr> getEquivPolyline() const = 0;
     virtual std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const = 0;
@@ -201,6 +211,9 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // A parameter within PARAM_TOL of 0 or 1 is taken as that end.
     static double snapParamToEnds(double t);
 
+    // Whether p lies within COORD_TOL of (x, y) in each coordinate.
+    static bool isWithinCoordTol(const Pnt2D& p, double x, double y);
+
     // atan2 of (dx, dy) taken into [0, 2*pi), with angles within PARAM_TOL of 0 set to 0.
     static double normalizedAngle(double dx, double dy);
 
@@ -223,6 +236,10 @@ class Curve : public std::enable_shared_from_this<Curve> {
     // The first nPts of the given points: the control points clicked so far,
     // for the kinds whose clicks come in the order of their control points.
     std::vector<PntPtr> firstClicked(std::vector<PntPtr> pts) const;
+
+    // The estimates of splitAtPoints, each restated on the rest that the cuts
+    // before it leave.
+    static std::vector<double> restEstimates(const std::vector<double>& params);
 
     CurveType type;
     int nPts = 0;

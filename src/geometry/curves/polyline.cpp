@@ -1,6 +1,142 @@
 #include "geometry/curves/polyline.h"
 
+#include "compgeom/pointchain.h"
+
 #include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace {
+
+// A chain of points as the walks below see it: vertex(j) for j < size(),
+// chordLength(j) from vertex j to vertex j + 1, and length().
+struct WholeChain {
+    const std::vector<PntPtr>& pts;
+
+    int size() const { return static_cast<int>(pts.size()); }
+    const PntPtr& vertex(int j) const { return pts[j]; }
+    double chordLength(int j) const { return Pnt2D::euclidiandistance(*pts[j], *pts[j + 1]); }
+    double length() const { return PointChain::length(pts); }
+};
+
+// The point at parameter t of a chain parametrized by length (see
+// Polyline::evalPointSeg).
+template <typename Chain> PolylineSegPoint pointOnChain(const Chain& chain, double t)
+{
+    const int n = chain.size();
+    if (t <= 0.0) {
+        return {std::make_shared<Pnt2D>(*chain.vertex(0)), 0, 0.0};
+    }
+    if (t >= 1.0) {
+        return {std::make_shared<Pnt2D>(*chain.vertex(n - 1)), n - 1, 1.0};
+    }
+    const double s = t * chain.length();
+    int seg = n - 2;
+    double local = 1.0;
+    double lengthBefore = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double chord = chain.chordLength(i - 1);
+        if (lengthBefore + chord >= s) {
+            seg = i - 1;
+            // A polyline of zero length meets s = 0 on a chord of no length.
+            local = chord > 0.0 ? (s - lengthBefore) / chord : 0.0;
+            break;
+        }
+        lengthBefore += chord;
+    }
+    const Pnt2D& a = *chain.vertex(seg);
+    const Pnt2D& b = *chain.vertex(seg + 1);
+    return {std::make_shared<Pnt2D>(a + (b - a) * local), seg, local};
+}
+
+// What is left of a polyline that is being cut from its start to its end: a
+// first point (the polyline's start, or the point of the latest cut) followed
+// by the polyline's vertices from `next` on. It measures itself as a polyline
+// of these points would, but from chord lengths and arc lengths found once,
+// so that a cut walks only over the piece it cuts off; its length agrees with
+// the sum of its chords up to rounding.
+class PolylineRest {
+  public:
+    explicit PolylineRest(const std::vector<PntPtr>& pts) : pts(pts), first(pts.front())
+    {
+        lengthTo.push_back(0.0);
+        for (size_t j = 0; j + 1 < pts.size(); ++j) {
+            chords.push_back(Pnt2D::euclidiandistance(*pts[j], *pts[j + 1]));
+            lengthTo.push_back(lengthTo.back() + chords.back());
+        }
+        firstChord = chords.front();
+    }
+
+    // Nothing is left once a cut took the whole rest.
+    bool isEmpty() const { return next == pts.size(); }
+    // Nothing has been cut off yet: the rest is the polyline itself.
+    bool isWhole() const { return whole; }
+    void takeAll() { next = pts.size(); }
+
+    int size() const { return static_cast<int>(pts.size() - next) + 1; }
+    const PntPtr& vertex(int j) const { return j == 0 ? first : pts[next + j - 1]; }
+    double chordLength(int j) const { return j == 0 ? firstChord : chords[next + j - 1]; }
+    double length() const
+    {
+        return whole ? lengthTo.back() : firstChord + (lengthTo.back() - lengthTo[next]);
+    }
+
+    std::vector<PntPtr> vertices() const
+    {
+        std::vector<PntPtr> all{first};
+        all.insert(all.end(), pts.begin() + static_cast<std::ptrdiff_t>(next), pts.end());
+        return all;
+    }
+
+    // closestPointParam of a polyline through the rest's points: tStart when
+    // its point lies within COORD_TOL of (x, y), else the parameter of the
+    // closest point, looked for over the whole rest.
+    double closestPointParam(double x, double y, double tStart) const
+    {
+        if (Curve::isWithinCoordTol(*pointOnChain(*this, tStart).point, x, y)) {
+            return tStart;
+        }
+        const std::vector<PntPtr> chain = vertices();
+        return PointChain::closestPointSeg(chain, x, y).s / PointChain::length(chain);
+    }
+
+    // Cuts the rest at t, strictly between its ends, as Polyline::splitRaw
+    // does: returns the vertices of the piece before the cut, and the rest
+    // then starts at the cut point.
+    std::vector<PntPtr> cutAt(double t)
+    {
+        const PolylineSegPoint cut = pointOnChain(*this, t);
+        std::vector<PntPtr> piece;
+        for (int j = 0; j < cut.seg; ++j) {
+            piece.push_back(vertex(j));
+        }
+        if (cut.t > Curve::PARAM_TOL) {
+            piece.push_back(vertex(cut.seg));
+        }
+        piece.push_back(cut.point);
+
+        // Vertex seg + 1 of the rest is the polyline's vertex next + seg.
+        next += static_cast<size_t>(cut.seg) + (1.0 - cut.t > Curve::PARAM_TOL ? 0 : 1);
+        first = cut.point;
+        whole = false;
+        // Rounding may leave the cut point on the last vertex: nothing is left then.
+        if (!isEmpty()) {
+            firstChord = Pnt2D::euclidiandistance(*first, *pts[next]);
+        }
+        return piece;
+    }
+
+  private:
+    const std::vector<PntPtr>& pts;
+    std::vector<double> chords;
+    std::vector<double> lengthTo;
+    PntPtr first;
+    double firstChord = 0.0;
+    size_t next = 1;
+    bool whole = true;
+};
+
+} // namespace
 
 Polyline::Polyline(const std::vector<PntPtr>& pts)
     : Curve(CurveType::POLYLINE), pts(copyPoints(pts))
@@ -44,29 +180,7 @@ bool Polyline::isClosed() const
 
 PolylineSegPoint Polyline::evalPointSeg(double t) const
 {
-    if (t <= 0.0) {
-        return {std::make_shared<Pnt2D>(*pts.front()), 0, 0.0};
-    }
-    if (t >= 1.0) {
-        return {std::make_shared<Pnt2D>(*pts.back()), nPts - 1, 1.0};
-    }
-    const double s = t * PointChain::length(pts);
-    int seg = nPts - 2;
-    double local = 1.0;
-    double lengthBefore = 0.0;
-    for (int i = 1; i < nPts; ++i) {
-        const double chord = Pnt2D::euclidiandistance(*pts[i - 1], *pts[i]);
-        if (lengthBefore + chord >= s) {
-            seg = i - 1;
-            // A polyline of zero length meets s = 0 on a chord of no length.
-            local = chord > 0.0 ? (s - lengthBefore) / chord : 0.0;
-            break;
-        }
-        lengthBefore += chord;
-    }
-    const Pnt2D& a = *pts[seg];
-    const Pnt2D& b = *pts[seg + 1];
-    return {std::make_shared<Pnt2D>(a + (b - a) * local), seg, local};
+    return pointOnChain(WholeChain{pts}, t);
 }
 
 PntPtr Polyline::evalPoint(double t) const
@@ -110,6 +224,43 @@ SplitResult Polyline::splitRaw(double t)
 
     // Both pieces copy their vertices, so they share no point object.
     return {std::make_shared<Polyline>(left), std::make_shared<Polyline>(right)};
+}
+
+// The same cuts as splitting what is left after each cut with
+// closestPointParam and splitRaw, the pieces cut from the polyline's own
+// vertices. A cut whose point lies more than COORD_TOL from its estimate's
+// place is looked for over the whole rest, as closestPointParam does.
+std::vector<CurvePtr> Polyline::splitAtPoints(const std::vector<double>& params,
+                                              const std::vector<PntPtr>& cuts)
+{
+    assert(params.size() == cuts.size());
+    assert(nPts >= 2);
+    const std::vector<double> estimates = restEstimates(params);
+    PolylineRest rest(pts);
+    const auto restAsPiece = [this, &rest]() -> CurvePtr {
+        if (rest.isWhole()) {
+            return shared_from_this();
+        }
+        return std::make_shared<Polyline>(rest.vertices());
+    };
+    std::vector<CurvePtr> pieces;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        if (rest.isEmpty()) {
+            pieces.push_back(nullptr);
+            continue;
+        }
+        const double t = rest.closestPointParam(cuts[i]->x, cuts[i]->y, estimates[i]);
+        if (t <= PARAM_TOL) {
+            pieces.push_back(nullptr);
+        } else if (1.0 - t <= PARAM_TOL) {
+            pieces.push_back(restAsPiece());
+            rest.takeAll();
+        } else {
+            pieces.push_back(std::make_shared<Polyline>(rest.cutAt(t)));
+        }
+    }
+    pieces.push_back(rest.isEmpty() ? nullptr : restAsPiece());
+    return pieces;
 }
 
 JoinResult Polyline::join(Curve& other, const Pnt2D& pt, double tol)

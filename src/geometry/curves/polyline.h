@@ -32,6 +32,8 @@ class Polyline : public Curve {
     PntPtr evalPoint(double t) const override;
     PointTangent evalPointTangent(double t) const override;
     SplitResult splitRaw(double t) override;
+    std::vector<CurvePtr> splitAtPoints(const std::vector<double>& params,
+                                        const std::vector<PntPtr>& cuts) override;
     JoinResult join(Curve& other, const Pnt2D& pt, double tol) override;
     std::vector<PntPtr> getEquivPolyline() const override;
     std::vector<PntPtr> getEquivPolylineCollecting(const Pnt2D& pt) const override;
