@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -117,18 +118,40 @@ TEST_F(ModelFileTest, SharedPointsAreSharedAgainAfterOpening)
     EXPECT_NE(second.content.segments[1]->getPntInit(), corner);
 }
 
-// A polyline cut next to one of its vertices may end with a copy of that
-// vertex (random command sequences make such pieces); the file keeps it.
-TEST_F(ModelFileTest, APolylineEndingWithACopyOfAVertexIsKept)
+// Models with parts that only some command sequences make come back from
+// their text as they were.
+TEST_F(ModelFileTest, UnusualPartsAreKept)
 {
-    AppModel model(nullptr, nullptr, nullptr);
-    addCurve(model, makePolyline({{0, 0}, {3, 1}, {3, 1}}));
-    ASSERT_EQ(model.getSegments().front()->getPolylinePts().size(), 3u);
-    const Reading reading = ModelFile::fromText(ModelFile::toText(model, Grid()));
-    ASSERT_TRUE(reading.status) << reading.message;
-    AppModel opened(nullptr, nullptr, nullptr);
-    ModelFile::install(reading.content, opened, nullptr);
-    ModelComparison::expectSame(model, opened);
+    const struct {
+        const char* name;
+        std::function<void(ShowcaseModel&)> build;
+    } cases[] = {
+        // Random command sequences make such pieces: a polyline cut next to
+        // one of its vertices.
+        {"a polyline ending with a copy of a vertex",
+         [](ShowcaseModel& saved) {
+             addCurve(saved.model, makePolyline({{0, 0}, {3, 1}, {3, 1}}));
+             ASSERT_EQ(saved.model.getSegments().front()->getPolylinePts().size(), 3u);
+         }},
+        // A mesh put in place by other means than a generator has generator 0.
+        {"a mesh without a known generator",
+         [](ShowcaseModel& saved) {
+             saved.addTwoSquares();
+             const PatchPtr& patch = saved.model.getPatches()[0];
+             patch->setMesh(patch->getPoints(), {{0, 1, 2}, {0, 2, 3}});
+             patch->setMeshGenerator(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowcaseModel saved;
+        c.build(saved);
+        const Reading reading = ModelFile::fromText(ModelFile::toText(saved.model, saved.grid));
+        ASSERT_TRUE(reading.status) << reading.message;
+        AppModel opened(nullptr, nullptr, nullptr);
+        ModelFile::install(reading.content, opened, nullptr);
+        ModelComparison::expectSame(saved.model, opened);
+    }
 }
 
 TEST_F(ModelFileTest, NumbersAreWrittenInTheirShortestRoundTripForm)
@@ -139,22 +162,6 @@ TEST_F(ModelFileTest, NumbersAreWrittenInTheirShortestRoundTripForm)
     EXPECT_NE(text.find("[0.30000000000000004, 0.0000001]"), std::string::npos) << text;
     EXPECT_NE(text.find("[-2.5, 100000000000.0]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"dx\": 1.0"), std::string::npos) << text;
-}
-
-// A mesh put in place by other means than a generator has generator 0.
-TEST_F(ModelFileTest, AMeshWithoutAKnownGeneratorIsKept)
-{
-    ShowcaseModel saved;
-    saved.addTwoSquares();
-    const PatchPtr& patch = saved.model.getPatches()[0];
-    patch->setMesh(patch->getPoints(), {{0, 1, 2}, {0, 2, 3}});
-    patch->setMeshGenerator(0);
-
-    const Reading reading = ModelFile::fromText(ModelFile::toText(saved.model, saved.grid));
-    ASSERT_TRUE(reading.status) << reading.message;
-    AppModel opened(nullptr, nullptr, nullptr);
-    ModelFile::install(reading.content, opened, nullptr);
-    ModelComparison::expectSame(saved.model, opened);
 }
 
 TEST_F(ModelFileTest, OpeningReplacesTheWholeModel)
