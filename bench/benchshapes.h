@@ -1,9 +1,12 @@
 #ifndef BENCHSHAPES_H
 #define BENCHSHAPES_H
 
-// The point chains the polyline and model benchmarks are run on.
+// The point chains the polyline and model benchmarks are run on, and their
+// sizes.
 
 #include "compgeom/pnt2d.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
@@ -33,6 +36,19 @@ inline std::vector<Pnt2D> zigzag(int n, double yScale, double shift, double scal
         pts.emplace_back(scale * x, scale * ((i % 2 == 0) ? -yScale : yScale));
     }
     return pts;
+}
+
+// The sizes of the polyline benchmarks, 1k to 10k vertices; the second
+// argument is 1 for inputs with many crossings, 0 for few.
+inline void polylineSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"n", "dense"});
+    for (int dense : {0, 1}) {
+        for (int n : {1000, 2000, 5000, 10000}) {
+            b->Args({n, dense});
+        }
+    }
+    b->Unit(benchmark::kMillisecond);
 }
 
 #endif

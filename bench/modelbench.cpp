@@ -190,7 +190,7 @@ void BM_InsertSelfCrossing(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const bool dense = state.range(1) != 0;
-    std::vector<Pnt2D> pts = dense ? foldedZigzagPoints(n) : spiralPoints(n, 0.0);
+    std::vector<Pnt2D> pts = dense ? foldedZigzagPoints(n) : spiral(n, 0.0, 100.0);
     if (!dense) {
         // The spiral's end turns back across its windings.
         pts.emplace_back(0.0, 0.0);
@@ -199,23 +199,12 @@ void BM_InsertSelfCrossing(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         AppModel model(nullptr, nullptr, nullptr);
-        const CurvePtr curve = curveThrough<Polyline>(pts);
+        const CurvePtr curve = collectCurve<Polyline>(pts);
         state.ResumeTiming();
         model.insertCurve(curve, 0.01);
         pieces = model.getSegments().size();
     }
     state.counters["pieces"] = static_cast<double>(pieces);
-}
-
-void intersectSizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"n", "dense"});
-    for (int dense : {0, 1}) {
-        for (int n : {1000, 2000, 5000, 10000}) {
-            b->Args({n, dense});
-        }
-    }
-    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -225,5 +214,5 @@ BENCHMARK(BM_SnapToSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_PickSegment)->Apply(drawingSizes);
 BENCHMARK(BM_PickSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_FenceSelect)->Apply(drawingSizes);
-BENCHMARK(BM_IntersectCommand)->Apply(intersectSizes);
-BENCHMARK(BM_InsertSelfCrossing)->Apply(intersectSizes);
+BENCHMARK(BM_IntersectCommand)->Apply(polylineSizes);
+BENCHMARK(BM_InsertSelfCrossing)->Apply(polylineSizes);

@@ -115,24 +115,12 @@ void splitSizes(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-// Sizes 1k to 10k; second argument 1 for many crossings, 0 for few.
-void scanSizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"n", "dense"});
-    for (int dense : {0, 1}) {
-        for (int n : {1000, 2000, 5000, 10000}) {
-            b->Args({n, dense});
-        }
-    }
-    b->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersection)->Apply(scanSizes);
+BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersection)->Apply(polylineSizes);
 BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersectionAllPairs)
-    ->Apply(scanSizes);
-BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersected)->Apply(scanSizes);
-BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersectedAllPairs)->Apply(scanSizes);
+    ->Apply(polylineSizes);
+BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersected)->Apply(polylineSizes);
+BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersectedAllPairs)->Apply(polylineSizes);
 BENCHMARK(BM_SplitAtManyPlaces)->Apply(splitSizes);
 BENCHMARK(BM_SplitAtManyPlacesByRestCuts)->Apply(splitSizes);

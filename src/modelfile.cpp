@@ -124,12 +124,15 @@ class Reader {
         return &*found;
     }
 
-    // The object's members of the given names, in that order; none when one
-    // is missing (the first missing one is the failure).
+    // The object's members of the given names, in that order; none when the
+    // value is no object or a member is missing (the first one missing is
+    // the failure).
     template <std::size_t N>
     std::optional<std::array<const JsonValue*, N>>
     members(const JsonValue& object, const std::string& path, const char* const (&keys)[N])
     {
+        if (!expectObject(object, path))
+            return std::nullopt;
         std::array<const JsonValue*, N> found{};
         for (std::size_t k = 0; k < N; ++k) {
             found[k] = member(object, path, keys[k]);
@@ -208,8 +211,6 @@ class Reader {
     bool readGrid(const JsonValue& doc, ModelFile::GridSettings& grid)
     {
         const std::string path = "/grid";
-        if (!expectObject(doc, path))
-            return false;
         const auto fields = members(doc, path, {"dx", "dy", "snap"});
         if (!fields)
             return false;
@@ -272,8 +273,6 @@ class Reader {
         for (std::size_t i = 0; i < doc.size(); ++i) {
             const std::string path = at("/segments", i);
             const JsonValue& item = doc[i];
-            if (!expectObject(item, path))
-                return false;
             const auto fields = members(item, path, {"curve", "polyline", "subdivision"});
             if (!fields)
                 return false;
@@ -319,8 +318,6 @@ class Reader {
 
     CurvePtr readCurve(const JsonValue& doc, const std::string& path)
     {
-        if (!expectObject(doc, path))
-            return nullptr;
         const auto fields = members(doc, path, {"kind", "points"});
         if (!fields)
             return nullptr;
@@ -428,8 +425,6 @@ class Reader {
     PatchPtr readRegion(const JsonValue& doc, const std::string& path,
                         const std::vector<SegmentPtr>& segments)
     {
-        if (!expectObject(doc, path))
-            return nullptr;
         const auto fields = members(doc, path, {"segments", "orientations", "polygon", "mesh"});
         if (!fields)
             return nullptr;
@@ -486,8 +481,6 @@ class Reader {
 
     bool readMesh(const JsonValue& doc, const std::string& path, Patch& patch)
     {
-        if (!expectObject(doc, path))
-            return false;
         const auto fields = members(doc, path, {"generator", "nodes", "elements"});
         if (!fields)
             return false;

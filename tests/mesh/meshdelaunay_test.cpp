@@ -51,22 +51,13 @@ TEST(MeshDelaunay, AcceptsExactlyOneLoopOfAnyLength)
 // them soundly.
 TEST(MeshDelaunay, MeshesTheSharedRegionsSoundly)
 {
-    const RegionCase cases[] = {
+    expectSoundMeshes<MeshDelaunay>({
         {"square", regions::square, 1, 1.0},
         {"skewed quadrilateral in graded thirds", regions::skewedQuad, 3, 2.0},
         {"right triangle in quarters", regions::rightTriangle, 4, 1.0},
         {"slanted triangle in graded fifths", regions::slantedTriangle, 5, 0.5},
         {"L-shape in thirds", regions::lShape, 3, 1.0},
-    };
-    for (const RegionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<PntPtr> boundary = c.boundary();
-        MeshDelaunay generator;
-        ASSERT_TRUE(generator.setLoops(c.loops()));
-        const MeshResult mesh = generator.generateMesh(boundary);
-        expectBoundaryNodesFirst(mesh, boundary);
-        EXPECT_TRUE(isSoundMesh(mesh, boundary));
-    }
+    });
 }
 
 // A convex region is covered by the whole refined hull triangulation. The

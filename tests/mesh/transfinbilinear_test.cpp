@@ -87,17 +87,12 @@ TEST(TransfinBilinear, StraightEvenSidesGiveTheBilinearGrid)
 // fills each of them soundly.
 TEST(TransfinBilinear, MeshesTheSharedFourSidedRegionsSoundly)
 {
-    const RegionCase cases[] = {
+    expectSoundMeshes<TransfinBilinear>({
         {"square", regions::square, 1, 1.0},
         {"square in graded thirds", regions::square, 3, 2.0},
         {"skewed quadrilateral in fifths", regions::skewedQuad, 5, 1.0},
         {"square turned by 30 degrees, graded", rotated(regions::square, 30.0), 4, 0.5},
-    };
-    for (const RegionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<PntPtr> boundary = c.boundary();
-        EXPECT_TRUE(isSoundMesh(meshQuad(c.loops(), boundary), boundary));
-    }
+    });
 }
 
 TEST(TransfinBilinear, RefusesLoopsWithoutTwoPairsOfEqualOppositeCounts)

@@ -85,17 +85,12 @@ TEST(TransfinTrilinear, StraightEvenSidesGiveTheAffineGrid)
 // fills each of them soundly.
 TEST(TransfinTrilinear, MeshesTheSharedThreeSidedRegionsSoundly)
 {
-    const RegionCase cases[] = {
+    expectSoundMeshes<TransfinTrilinear>({
         {"right triangle", regions::rightTriangle, 1, 1.0},
         {"right triangle in graded quarters", regions::rightTriangle, 4, 2.0},
         {"slanted triangle in sevenths", regions::slantedTriangle, 7, 1.0},
         {"slanted triangle in graded fifths", regions::slantedTriangle, 5, 0.5},
-    };
-    for (const RegionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<PntPtr> boundary = c.boundary();
-        EXPECT_TRUE(isSoundMesh(meshTriangle(c.parts, boundary), boundary));
-    }
+    });
 }
 
 TEST(TransfinTrilinear, RefusesLoopsWithoutThreeEqualCounts)

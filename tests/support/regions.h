@@ -8,6 +8,9 @@
 #include "compgeom/pnt2d.h"
 #include "mesh/meshgenerator.h"
 #include "mesh/meshsegment.h"
+#include "support/meshinvariants.h"
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <memory>
@@ -65,5 +68,17 @@ struct RegionCase {
     std::vector<PntPtr> boundary() const { return subdividedPolygon(corners, parts, ratio); }
     MeshLoops loops() const { return {std::vector<int>(corners.size(), parts)}; }
 };
+
+// Meshes each region with a fresh generator and expects the mesh sound.
+template <typename Generator> void expectSoundMeshes(const std::vector<RegionCase>& cases)
+{
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PntPtr> boundary = c.boundary();
+        Generator generator;
+        ASSERT_TRUE(generator.setLoops(c.loops()));
+        EXPECT_TRUE(isSoundMesh(generator.generateMesh(boundary), boundary));
+    }
+}
 
 #endif
