@@ -1,6 +1,7 @@
-// What the two Bezier kinds share, checked on one sample curve of each:
-// flattening, the polyline's own end, reshaping, splitting, joining the
-// pieces of a split back together, and the join refusals.
+// What the two Bezier kinds share, checked on one sample curve of each: the
+// first rubber band, flattening, the polyline's own end, reshaping,
+// splitting, joining the pieces of a split back together, and the join
+// refusals.
 
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
@@ -153,6 +154,15 @@ template <typename Sample> class BezierCurves : public ::testing::Test {
 };
 using Samples = ::testing::Types<Arch, Bridge>;
 TYPED_TEST_SUITE(BezierCurves, Samples);
+
+TYPED_TEST(BezierCurves, AfterTheFirstClickTheRubberBandIsALine)
+{
+    auto crv = std::make_shared<typename TypeParam::Kind>();
+    crv->addCtrlPoint(0, 0);
+    EXPECT_EQ(coords(crv->getEquivPolylineCollecting(Pnt2D(5, 5))),
+              (std::vector<Pnt2D>{{0, 0}, {5, 5}}));
+    EXPECT_FALSE(crv->isPossible());
+}
 
 TYPED_TEST(BezierCurves, FlattensByRecursiveHalving)
 {

@@ -37,8 +37,6 @@ TEST(CubicBezierTest, CollectsEndsFirstThenTheInnerPoints)
 {
     auto crv = std::make_shared<CubicBezier>();
     crv->addCtrlPoint(0, 0);
-    EXPECT_EQ(coords(crv->getEquivPolylineCollecting(Pnt2D(5, 5))),
-              (std::vector<Pnt2D>{{0, 0}, {5, 5}}));
     crv->addCtrlPoint(3, 0);
     EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {3, 0}}));
     crv->addCtrlPoint(0, 3);

@@ -33,8 +33,6 @@ TEST(QuadBezierTest, CollectsEndsFirstThenTheMiddlePoint)
 {
     auto crv = std::make_shared<QuadBezier>();
     crv->addCtrlPoint(0, 0);
-    EXPECT_EQ(coords(crv->getEquivPolylineCollecting(Pnt2D(5, 5))),
-              (std::vector<Pnt2D>{{0, 0}, {5, 5}}));
     crv->addCtrlPoint(2, 0);
     EXPECT_FALSE(crv->isPossible());
     EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {2, 0}}));
