@@ -1,5 +1,5 @@
-// What the two Bezier kinds share, checked on one sample curve of each: the
-// first rubber band, flattening, the polyline's own end, reshaping,
+// What the two Bezier kinds share, checked on one sample curve of each:
+// collection and the first rubber band, flattening, the polyline's own end, reshaping,
 // splitting, joining the pieces of a split back together, and the join
 // refusals.
 
@@ -162,6 +162,26 @@ TYPED_TEST(BezierCurves, AfterTheFirstClickTheRubberBandIsALine)
     EXPECT_EQ(coords(crv->getEquivPolylineCollecting(Pnt2D(5, 5))),
               (std::vector<Pnt2D>{{0, 0}, {5, 5}}));
     EXPECT_FALSE(crv->isPossible());
+}
+
+// Before its last click a curve is not possible and has no polyline; the last
+// click completes it, its control points in curve order, and further clicks
+// are ignored.
+TYPED_TEST(BezierCurves, CollectsItsClicksAndIgnoresMore)
+{
+    auto crv = std::make_shared<typename TypeParam::Kind>();
+    const std::vector<Pnt2D> clicks = TypeParam::clicks();
+    for (std::size_t i = 0; i + 1 < clicks.size(); ++i) {
+        crv->addCtrlPoint(clicks[i].x, clicks[i].y);
+        EXPECT_FALSE(crv->isPossible());
+        EXPECT_TRUE(crv->getEquivPolyline().empty());
+    }
+    crv->addCtrlPoint(clicks.back().x, clicks.back().y);
+    crv->addCtrlPoint(7, 7);
+    EXPECT_TRUE(crv->isPossible());
+    EXPECT_EQ(crv->getNumberOfCtrlPoints(), static_cast<int>(clicks.size()));
+    EXPECT_EQ(coords(crv->getCtrlPoints()), TypeParam::ctrlPoints());
+    EXPECT_EQ(crv->getReshapeCtrlPoints(), crv->getCtrlPoints());
 }
 
 TYPED_TEST(BezierCurves, FlattensByRecursiveHalving)

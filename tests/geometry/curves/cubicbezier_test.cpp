@@ -41,15 +41,6 @@ TEST(CubicBezierTest, CollectsEndsFirstThenTheInnerPoints)
     EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {3, 0}}));
     crv->addCtrlPoint(0, 3);
     EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {0, 3}, {3, 0}}));
-    EXPECT_FALSE(crv->isPossible());
-    EXPECT_TRUE(crv->getEquivPolyline().empty());
-
-    crv->addCtrlPoint(3, 3);
-    crv->addCtrlPoint(7, 7);
-    EXPECT_TRUE(crv->isPossible());
-    EXPECT_EQ(crv->getNumberOfCtrlPoints(), 4);
-    EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {0, 3}, {3, 3}, {3, 0}}));
-    EXPECT_EQ(crv->getReshapeCtrlPoints(), crv->getCtrlPoints());
 }
 
 TEST(CubicBezierTest, RubberBandPreviewsTheNextInnerPoint)
