@@ -35,8 +35,9 @@ struct Drawing {
         for (int k = 0; k < n; ++k) {
             const Pnt2D a(coord(random), coord(random));
             const auto near = [&]() { return Pnt2D(a.x + step(random), a.y + step(random)); };
-            const CurvePtr curve = beziers ? collectCurve<CubicBezier>({a, near(), near(), near()})
-                                           : collectCurve<Line>({a, near()});
+            const CurvePtr curve =
+                beziers ? CurvePtr(collectCurve<CubicBezier>({a, near(), near(), near()}))
+                        : CurvePtr(collectCurve<Line>({a, near()}));
             model.insertCurve(curve, 0.0);
         }
         for (int k = 0; k < 64; ++k) {

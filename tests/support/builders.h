@@ -103,9 +103,9 @@ inline std::shared_ptr<Polyline> makePolyline(const std::vector<Pnt2D>& vertices
 
 // A curve of the given kind built the way the collector builds it, one
 // clicked point after the other.
-template <typename Kind> CurvePtr collectCurve(const std::vector<Pnt2D>& clicks)
+template <typename Kind> std::shared_ptr<Kind> collectCurve(const std::vector<Pnt2D>& clicks)
 {
-    CurvePtr curve = std::make_shared<Kind>();
+    auto curve = std::make_shared<Kind>();
     for (const Pnt2D& click : clicks)
         curve->addCtrlPoint(click.x, click.y);
     return curve;

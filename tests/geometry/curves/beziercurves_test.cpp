@@ -138,10 +138,7 @@ struct Bridge {
 
 template <typename Sample> std::shared_ptr<typename Sample::Kind> clicked()
 {
-    auto crv = std::make_shared<typename Sample::Kind>();
-    for (const Pnt2D& click : Sample::clicks())
-        crv->addCtrlPoint(click.x, click.y);
-    return crv;
+    return collectCurve<typename Sample::Kind>(Sample::clicks());
 }
 
 template <typename Sample> CurvePtr reversed(const CurvePtr& crv)
@@ -246,10 +243,7 @@ TYPED_TEST(BezierCurves, ReshapesUnlessTooCloseToAnotherControlPoint)
 
     std::vector<Pnt2D> fewer = TypeParam::clicks();
     fewer.pop_back();
-    auto incomplete = std::make_shared<typename TypeParam::Kind>();
-    for (const Pnt2D& click : fewer)
-        incomplete->addCtrlPoint(click.x, click.y);
-    EXPECT_FALSE(incomplete->setCtrlPoint(0, 5, 5, tol));
+    EXPECT_FALSE(collectCurve<typename TypeParam::Kind>(fewer)->setCtrlPoint(0, 5, 5, tol));
 }
 
 TYPED_TEST(BezierCurves, SplitsByDeCasteljau)

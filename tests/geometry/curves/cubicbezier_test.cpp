@@ -25,12 +25,7 @@ std::shared_ptr<CubicBezier> cubic(const Pnt2D& p0, const Pnt2D& p1, const Pnt2D
 // second inner control point.
 std::shared_ptr<CubicBezier> bridge()
 {
-    auto crv = std::make_shared<CubicBezier>();
-    crv->addCtrlPoint(0, 0);
-    crv->addCtrlPoint(3, 0);
-    crv->addCtrlPoint(0, 3);
-    crv->addCtrlPoint(3, 3);
-    return crv;
+    return collectCurve<CubicBezier>({{0, 0}, {3, 0}, {0, 3}, {3, 3}});
 }
 
 TEST(CubicBezierTest, CollectsEndsFirstThenTheInnerPoints)

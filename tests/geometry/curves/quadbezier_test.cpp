@@ -22,11 +22,7 @@ std::shared_ptr<QuadBezier> quad(const Pnt2D& p0, const Pnt2D& p1, const Pnt2D& 
 // The arch clicked as (0, 0), (2, 0), (1, 2): start, end, middle control point.
 std::shared_ptr<QuadBezier> arch()
 {
-    auto crv = std::make_shared<QuadBezier>();
-    crv->addCtrlPoint(0, 0);
-    crv->addCtrlPoint(2, 0);
-    crv->addCtrlPoint(1, 2);
-    return crv;
+    return collectCurve<QuadBezier>({{0, 0}, {2, 0}, {1, 2}});
 }
 
 TEST(QuadBezierTest, CollectsEndsFirstThenTheMiddlePoint)
