@@ -154,10 +154,12 @@ class ModelStress {
         ASSERT_TRUE(isSoundModel(model));
         // A transfinite map may fold over on a concave region by its nature;
         // a Delaunay mesh must always be sound.
-        for (const PatchPtr& patch : model.getPatches())
+        for (const PatchPtr& patch : model.getPatches()) {
             if (patch->getMeshGenerator() == MeshGenerator::DELAUNAY_TRIANGULATION &&
-                !patch->getMesh().points.empty())
+                !patch->getMesh().points.empty()) {
                 EXPECT_TRUE(isSoundMesh(*patch));
+            }
+        }
         checkSnapEqualsScan();
     }
 

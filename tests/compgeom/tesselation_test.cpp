@@ -120,7 +120,7 @@ std::vector<PntPtr> lobedStar(int n)
     for (int k = 0; k < n; ++k) {
         const double angle = 2 * M_PI * k / n;
         const double radius = 10.0 + 4.0 * std::sin(7.0 * angle);
-        polygon.push_back(pt(radius * std::cos(angle), radius * std::sin(angle)));
+        polygon.push_back(pnt(radius * std::cos(angle), radius * std::sin(angle)));
     }
     return polygon;
 }
