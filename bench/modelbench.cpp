@@ -1,9 +1,11 @@
 #include "appmodel.h"
+#include "benchshapes.h"
 #include "appview.h"
 #include "curvereshape.h"
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/line.h"
 #include "geometry/curves/polyline.h"
+#include "support/builders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,15 +16,6 @@
 // Questions and commands of the model at the sizes a traced outline or a
 // large drawing reaches.
 namespace {
-
-template <typename Kind> CurvePtr curveThrough(const std::vector<Pnt2D>& clicks)
-{
-    CurvePtr curve = std::make_shared<Kind>();
-    for (const Pnt2D& click : clicks) {
-        curve->addCtrlPoint(click.x, click.y);
-    }
-    return curve;
-}
 
 // n short lines or cubic Bezier curves scattered over a square that grows
 // with n, so that the density of the drawing stays the same.
@@ -42,8 +35,9 @@ struct Drawing {
         for (int k = 0; k < n; ++k) {
             const Pnt2D a(coord(random), coord(random));
             const auto near = [&]() { return Pnt2D(a.x + step(random), a.y + step(random)); };
-            const CurvePtr curve = beziers ? curveThrough<CubicBezier>({a, near(), near(), near()})
-                                           : curveThrough<Line>({a, near()});
+            const CurvePtr curve =
+                beziers ? CurvePtr(collectCurve<CubicBezier>({a, near(), near(), near()}))
+                        : CurvePtr(collectCurve<Line>({a, near()}));
             model.insertCurve(curve, 0.0);
         }
         for (int k = 0; k < 64; ++k) {
@@ -154,39 +148,19 @@ void BM_FenceSelect(benchmark::State& state)
 // Intersect on two selected polylines of n vertices each: the spiral and
 // zigzag of the scan benchmarks scaled up (many crossings), or two spirals a
 // little out of phase (few crossings).
-std::vector<Pnt2D> spiralPoints(int n, double phase)
-{
-    std::vector<Pnt2D> pts;
-    for (int i = 0; i < n; ++i) {
-        const double angle = 6.0 * M_PI * i / n + phase;
-        const double radius = 100.0 + 200.0 * i / n;
-        pts.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
-    }
-    return pts;
-}
-
-std::vector<Pnt2D> zigzagPoints(int n)
-{
-    std::vector<Pnt2D> pts;
-    for (int i = 0; i < n; ++i) {
-        pts.emplace_back(-300.0 + 600.0 * i / n, (i % 2 == 0) ? -100.0 : 100.0);
-    }
-    return pts;
-}
-
 void BM_IntersectCommand(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const bool dense = state.range(1) != 0;
-    const std::vector<Pnt2D> a = spiralPoints(n, dense ? 0.3 : 0.0);
-    const std::vector<Pnt2D> b = dense ? zigzagPoints(n) : spiralPoints(n, 0.3);
+    const std::vector<Pnt2D> a = spiral(n, dense ? 0.3 : 0.0, 100.0);
+    const std::vector<Pnt2D> b = dense ? zigzag(n, 1.0, 0.0, 100.0) : spiral(n, 0.3, 100.0);
     size_t pieces = 0;
     for (auto _ : state) {
         state.PauseTiming();
         AppModel model(nullptr, nullptr, nullptr);
         model.setCurrTol(0.01);
-        model.insertCurve(curveThrough<Polyline>(a), 0.01);
-        model.insertCurve(curveThrough<Polyline>(b), 0.01);
+        model.insertCurve(collectCurve<Polyline>(a), 0.01);
+        model.insertCurve(collectCurve<Polyline>(b), 0.01);
         for (const SegmentPtr& segment : model.getSegments()) {
             segment->setSelected(true);
         }
@@ -217,7 +191,7 @@ void BM_InsertSelfCrossing(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const bool dense = state.range(1) != 0;
-    std::vector<Pnt2D> pts = dense ? foldedZigzagPoints(n) : spiralPoints(n, 0.0);
+    std::vector<Pnt2D> pts = dense ? foldedZigzagPoints(n) : spiral(n, 0.0, 100.0);
     if (!dense) {
         // The spiral's end turns back across its windings.
         pts.emplace_back(0.0, 0.0);
@@ -226,23 +200,12 @@ void BM_InsertSelfCrossing(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         AppModel model(nullptr, nullptr, nullptr);
-        const CurvePtr curve = curveThrough<Polyline>(pts);
+        const CurvePtr curve = collectCurve<Polyline>(pts);
         state.ResumeTiming();
         model.insertCurve(curve, 0.01);
         pieces = model.getSegments().size();
     }
     state.counters["pieces"] = static_cast<double>(pieces);
-}
-
-void intersectSizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"n", "dense"});
-    for (int dense : {0, 1}) {
-        for (int n : {1000, 2000, 5000, 10000}) {
-            b->Args({n, dense});
-        }
-    }
-    b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -252,5 +215,5 @@ BENCHMARK(BM_SnapToSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_PickSegment)->Apply(drawingSizes);
 BENCHMARK(BM_PickSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_FenceSelect)->Apply(drawingSizes);
-BENCHMARK(BM_IntersectCommand)->Apply(intersectSizes);
-BENCHMARK(BM_InsertSelfCrossing)->Apply(intersectSizes);
+BENCHMARK(BM_IntersectCommand)->Apply(polylineSizes);
+BENCHMARK(BM_InsertSelfCrossing)->Apply(polylineSizes);

@@ -1,6 +1,8 @@
+#include "benchshapes.h"
 #include "compgeom/compgeom.h"
 #include "geometry/curves/polyline.h"
 #include "geometry/segment.h"
+#include "support/builders.h"
 #include "support/restcutsplit.h"
 
 #include <benchmark/benchmark.h>
@@ -13,36 +15,12 @@
 // polyline at many places against cutting what is left after each cut.
 namespace {
 
-// A spiral of n vertices that winds three times around the origin with a
-// slowly growing radius: many chords, few real crossings.
-std::vector<PntPtr> spiral(int n, double phase)
-{
-    std::vector<PntPtr> pts;
-    for (int i = 0; i < n; ++i) {
-        const double angle = 6.0 * M_PI * i / n + phase;
-        const double radius = 1.0 + 2.0 * i / n;
-        pts.push_back(std::make_shared<Pnt2D>(radius * std::cos(angle), radius * std::sin(angle)));
-    }
-    return pts;
-}
-
-// A zigzag of n vertices across the x axis, from x = -3 to 3.
-std::vector<PntPtr> zigzag(int n, double yScale, double shift)
-{
-    std::vector<PntPtr> pts;
-    for (int i = 0; i < n; ++i) {
-        const double x = -3.0 + 6.0 * (i + shift) / n;
-        pts.push_back(std::make_shared<Pnt2D>(x, (i % 2 == 0) ? -yScale : yScale));
-    }
-    return pts;
-}
-
 // A zigzag that turns at its end and comes back over itself half a tooth
 // further on, crossing its own first pass at every tooth.
 std::vector<PntPtr> foldedZigzag(int n)
 {
-    std::vector<PntPtr> pts = zigzag(n / 2, 1.0, 0.0);
-    std::vector<PntPtr> back = zigzag(n - n / 2, 0.8, 0.5);
+    std::vector<PntPtr> pts = points(zigzag(n / 2, 1.0, 0.0));
+    std::vector<PntPtr> back = points(zigzag(n - n / 2, 0.8, 0.5));
     pts.insert(pts.end(), back.rbegin(), back.rend());
     return pts;
 }
@@ -57,14 +35,14 @@ struct PolylinePair {
 PolylinePair polylinePair(int n, bool dense)
 {
     if (dense) {
-        return {spiral(n, 0.3), zigzag(n, 1.0, 0.0)};
+        return {points(spiral(n, 0.3)), points(zigzag(n, 1.0, 0.0))};
     }
-    return {spiral(n, 0.0), spiral(n, 0.3)};
+    return {points(spiral(n, 0.0)), points(spiral(n, 0.3))};
 }
 
 std::vector<PntPtr> selfCrossing(int n, bool dense)
 {
-    return dense ? foldedZigzag(n) : spiral(n, 0.0);
+    return dense ? foldedZigzag(n) : points(spiral(n, 0.0));
 }
 
 template <PolyPolyIntersectionResult (*scan)(const std::vector<PntPtr>&,
@@ -102,7 +80,7 @@ struct ManyCuts {
     std::vector<double> params;
     std::vector<PntPtr> pts;
 
-    explicit ManyCuts(int n) : segment(std::make_shared<Polyline>(spiral(n, 0.0)))
+    explicit ManyCuts(int n) : segment(std::make_shared<Polyline>(points(spiral(n, 0.0))))
     {
         const int cuts = n / 2;
         for (int i = 1; i <= cuts; ++i) {
@@ -137,24 +115,12 @@ void splitSizes(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMillisecond);
 }
 
-// Sizes 1k to 10k; second argument 1 for many crossings, 0 for few.
-void scanSizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgNames({"n", "dense"});
-    for (int dense : {0, 1}) {
-        for (int n : {1000, 2000, 5000, 10000}) {
-            b->Args({n, dense});
-        }
-    }
-    b->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersection)->Apply(scanSizes);
+BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersection)->Apply(polylineSizes);
 BENCHMARK_TEMPLATE(BM_PolyPolyScan, CompGeom::computePolyPolyIntersectionAllPairs)
-    ->Apply(scanSizes);
-BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersected)->Apply(scanSizes);
-BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersectedAllPairs)->Apply(scanSizes);
+    ->Apply(polylineSizes);
+BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersected)->Apply(polylineSizes);
+BENCHMARK_TEMPLATE(BM_SelfScan, CompGeom::splitSelfIntersectedAllPairs)->Apply(polylineSizes);
 BENCHMARK(BM_SplitAtManyPlaces)->Apply(splitSizes);
 BENCHMARK(BM_SplitAtManyPlacesByRestCuts)->Apply(splitSizes);

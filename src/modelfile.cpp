@@ -12,6 +12,7 @@
 #include "textfile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -123,6 +124,24 @@ class Reader {
         return &*found;
     }
 
+    // The object's members of the given names, in that order; none when the
+    // value is no object or a member is missing (the first one missing is
+    // the failure).
+    template <std::size_t N>
+    std::optional<std::array<const JsonValue*, N>>
+    members(const JsonValue& object, const std::string& path, const char* const (&keys)[N])
+    {
+        if (!expectObject(object, path))
+            return std::nullopt;
+        std::array<const JsonValue*, N> found{};
+        for (std::size_t k = 0; k < N; ++k) {
+            found[k] = member(object, path, keys[k]);
+            if (!found[k])
+                return std::nullopt;
+        }
+        return found;
+    }
+
     bool expectObject(const JsonValue& value, const std::string& path)
     {
         return value.is_object() || fail(path, "an object is expected");
@@ -180,11 +199,11 @@ class Reader {
         if (*version != ModelFile::VERSION)
             return fail("/version", "version " + version->dump() + " is not supported (" +
                                         std::to_string(ModelFile::VERSION) + " is)");
-        const JsonValue* gridDoc = member(doc, "", "grid");
-        const JsonValue* pointsDoc = gridDoc ? member(doc, "", "points") : nullptr;
-        const JsonValue* segmentsDoc = pointsDoc ? member(doc, "", "segments") : nullptr;
-        const JsonValue* regionsDoc = segmentsDoc ? member(doc, "", "regions") : nullptr;
-        return regionsDoc && readGrid(*gridDoc, content.grid) && readPoints(*pointsDoc) &&
+        const auto parts = members(doc, "", {"grid", "points", "segments", "regions"});
+        if (!parts)
+            return false;
+        const auto [gridDoc, pointsDoc, segmentsDoc, regionsDoc] = *parts;
+        return readGrid(*gridDoc, content.grid) && readPoints(*pointsDoc) &&
                readSegments(*segmentsDoc, content.segments) &&
                readRegions(*regionsDoc, content.segments, content.patches);
     }
@@ -192,13 +211,10 @@ class Reader {
     bool readGrid(const JsonValue& doc, ModelFile::GridSettings& grid)
     {
         const std::string path = "/grid";
-        if (!expectObject(doc, path))
+        const auto fields = members(doc, path, {"dx", "dy", "snap"});
+        if (!fields)
             return false;
-        const JsonValue* dx = member(doc, path, "dx");
-        const JsonValue* dy = dx ? member(doc, path, "dy") : nullptr;
-        const JsonValue* snap = dy ? member(doc, path, "snap") : nullptr;
-        if (!snap)
-            return false;
+        const auto [dx, dy, snap] = *fields;
         const std::optional<double> x =
             readNumber(*dx, at(path, "dx"), 0.0, ModelFile::MAX_ABS_COORD);
         const std::optional<double> y =
@@ -257,13 +273,10 @@ class Reader {
         for (std::size_t i = 0; i < doc.size(); ++i) {
             const std::string path = at("/segments", i);
             const JsonValue& item = doc[i];
-            if (!expectObject(item, path))
+            const auto fields = members(item, path, {"curve", "polyline", "subdivision"});
+            if (!fields)
                 return false;
-            const JsonValue* curveDoc = member(item, path, "curve");
-            const JsonValue* polyDoc = curveDoc ? member(item, path, "polyline") : nullptr;
-            const JsonValue* sdvDoc = polyDoc ? member(item, path, "subdivision") : nullptr;
-            if (!sdvDoc)
-                return false;
+            const auto [curveDoc, polyDoc, sdvDoc] = *fields;
             CurvePtr curve = readCurve(*curveDoc, at(path, "curve"));
             std::vector<PntPtr> polyline;
             std::vector<PntPtr> sdvPoints;
@@ -305,12 +318,10 @@ class Reader {
 
     CurvePtr readCurve(const JsonValue& doc, const std::string& path)
     {
-        if (!expectObject(doc, path))
+        const auto fields = members(doc, path, {"kind", "points"});
+        if (!fields)
             return nullptr;
-        const JsonValue* kindDoc = member(doc, path, "kind");
-        const JsonValue* pointsDoc = kindDoc ? member(doc, path, "points") : nullptr;
-        if (!pointsDoc)
-            return nullptr;
+        const auto [kindDoc, pointsDoc] = *fields;
         const std::optional<CurveType> kind = kindNamed(*kindDoc);
         if (!kind) {
             fail(at(path, "kind"), "unknown curve kind " + kindDoc->dump());
@@ -414,14 +425,10 @@ class Reader {
     PatchPtr readRegion(const JsonValue& doc, const std::string& path,
                         const std::vector<SegmentPtr>& segments)
     {
-        if (!expectObject(doc, path))
+        const auto fields = members(doc, path, {"segments", "orientations", "polygon", "mesh"});
+        if (!fields)
             return nullptr;
-        const JsonValue* segsDoc = member(doc, path, "segments");
-        const JsonValue* orientsDoc = segsDoc ? member(doc, path, "orientations") : nullptr;
-        const JsonValue* polygonDoc = orientsDoc ? member(doc, path, "polygon") : nullptr;
-        const JsonValue* meshDoc = polygonDoc ? member(doc, path, "mesh") : nullptr;
-        if (!meshDoc)
-            return nullptr;
+        const auto [segsDoc, orientsDoc, polygonDoc, meshDoc] = *fields;
         std::vector<SegmentPtr> loop;
         std::vector<bool> orients;
         std::vector<PntPtr> polygon;
@@ -474,13 +481,10 @@ class Reader {
 
     bool readMesh(const JsonValue& doc, const std::string& path, Patch& patch)
     {
-        if (!expectObject(doc, path))
+        const auto fields = members(doc, path, {"generator", "nodes", "elements"});
+        if (!fields)
             return false;
-        const JsonValue* generatorDoc = member(doc, path, "generator");
-        const JsonValue* nodesDoc = generatorDoc ? member(doc, path, "nodes") : nullptr;
-        const JsonValue* elementsDoc = nodesDoc ? member(doc, path, "elements") : nullptr;
-        if (!elementsDoc)
-            return false;
+        const auto [generatorDoc, nodesDoc, elementsDoc] = *fields;
         // 0: a mesh set by other means than a generator.
         const int codes[] = {0, MeshGenerator::TRANSFIN_BILINEAR, MeshGenerator::TRANSFIN_TRILINEAR,
                              MeshGenerator::DELAUNAY_TRIANGULATION};

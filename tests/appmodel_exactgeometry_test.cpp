@@ -6,6 +6,7 @@
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
 #include "support/modelbuilder.h"
+#include "support/soundmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,13 @@ double totalLength(const AppModel& model)
     return length;
 }
 
-// Every piece has a polyline of at least two finite points, of positive
-// length, that starts and ends where its curve does.
+// The model is sound, and every piece has a polyline of positive length that
+// starts and ends where its curve does (the start of a Bezier piece too).
 void expectSoundPieces(const AppModel& model, const std::string& name)
 {
+    ASSERT_TRUE(isSoundModel(model)) << name;
     for (const SegmentPtr& segment : model.getSegments()) {
         const std::vector<PntPtr>& poly = segment->getPolylinePts();
-        ASSERT_GE(poly.size(), 2u) << name;
-        for (const PntPtr& p : poly)
-            ASSERT_TRUE(std::isfinite(p->x) && std::isfinite(p->y)) << name;
         EXPECT_GT(PointChain::length(poly), 0.0) << name;
         const Curve& curve = *segment->getCurve();
         for (const auto& [end, t] : {std::pair{poly.front(), 0.0}, std::pair{poly.back(), 1.0}}) {

@@ -4,8 +4,7 @@
 #include "geometry/curves/circle.h"
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
-#include "support/modelbuilder.h"
-#include "support/recordingmessenger.h"
+#include "support/modelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,9 @@ namespace {
 
 using Polylines = std::vector<std::vector<XY>>;
 
-TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
+using AppModelInsertTest = ModelFixture;
+
+TEST_F(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
 {
     const struct {
         const char* name;
@@ -58,9 +59,9 @@ TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
          true},
     };
     for (const auto& c : cases) {
-        AppModel model(nullptr, nullptr, nullptr);
+        model = AppModel(&messenger, &meshSegment, &meshPatch);
         const CurvePtr curve = c.curve();
-        model.insertCurve(curve, 0.3);
+        insertCurve(curve, 0.3);
         EXPECT_EQ(model.getCurrTol(), 0.3) << c.name;
         EXPECT_EQ(segmentPolylines(model), c.expected) << c.name;
         if (c.keepsCurve) {
@@ -73,11 +74,10 @@ TEST(AppModelInsertTest, CurvesAreCutWhereTheyMeetThemselves)
 }
 
 // A circle's polyline starts and ends at the very same point object.
-TEST(AppModelInsertTest, ACircleStaysOneSegmentWithItsOwnCurve)
+TEST_F(AppModelInsertTest, ACircleStaysOneSegmentWithItsOwnCurve)
 {
-    AppModel model(nullptr, nullptr, nullptr);
     const CurvePtr circle = collectCurve<Circle>({{0, 0}, {2, 0}});
-    model.insertCurve(circle, 0.0);
+    insertCurve(circle, 0.0);
     ASSERT_EQ(model.getSegments().size(), 1u);
     EXPECT_EQ(model.getSegments()[0]->getCurve(), circle);
     EXPECT_NEAR(circle->getPntInit()->x, 2.0, Curve::COORD_TOL);
@@ -85,10 +85,9 @@ TEST(AppModelInsertTest, ACircleStaysOneSegmentWithItsOwnCurve)
 }
 
 // The loop of this cubic curve crosses itself at (5, 30 / 7).
-TEST(AppModelInsertTest, ACubicLoopIsCutAtItsCrossing)
+TEST_F(AppModelInsertTest, ACubicLoopIsCutAtItsCrossing)
 {
-    AppModel model(nullptr, nullptr, nullptr);
-    model.insertCurve(collectCurve<CubicBezier>({{0, 0}, {10, 0}, {15, 10}, {-5, 10}}), 0.0);
+    insertCurve(collectCurve<CubicBezier>({{0, 0}, {10, 0}, {15, 10}, {-5, 10}}), 0.0);
 
     const std::vector<SegmentPtr>& pieces = model.getSegments();
     ASSERT_EQ(pieces.size(), 3u);
@@ -101,7 +100,7 @@ TEST(AppModelInsertTest, ACubicLoopIsCutAtItsCrossing)
 
 // A curve with a non-finite coordinate or length, or whose points all lie at
 // one place, is refused and leaves the model as it was.
-TEST(AppModelInsertTest, RefusesNonFiniteAndPointLikeCurves)
+TEST_F(AppModelInsertTest, RefusesNonFiniteAndPointLikeCurves)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -154,32 +153,31 @@ TEST(AppModelInsertTest, RefusesNonFiniteAndPointLikeCurves)
          true},
     };
     for (const auto& c : cases) {
-        AppModel model(nullptr, nullptr, nullptr);
-        const SegmentPtr earlier = addCurve(model, makeLine(20, 0, 20, 5));
+        model = AppModel(&messenger, &meshSegment, &meshPatch);
+        const SegmentPtr earlier = addCurve(makeLine(20, 0, 20, 5));
 
-        EXPECT_EQ(model.insertCurve(c.curve(), 0.3), c.accepted) << c.name;
+        EXPECT_EQ(insertCurve(c.curve(), 0.3), c.accepted) << c.name;
 
         EXPECT_EQ(model.getSegments().size(), c.accepted ? 2u : 1u) << c.name;
         EXPECT_EQ(model.getSegments()[0], earlier) << c.name;
     }
 }
 
-TEST(AppModelInsertTest, NewSegmentsAreAppended)
+TEST_F(AppModelInsertTest, NewSegmentsAreAppended)
 {
-    AppModel model(nullptr, nullptr, nullptr);
-    const SegmentPtr first = addCurve(model, makeLine(20, 0, 20, 5));
-    model.insertCurve(makePolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 0.0);
+    const SegmentPtr first = addCurve(makeLine(20, 0, 20, 5));
+    insertCurve(makePolyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}), 0.0);
     ASSERT_EQ(model.getSegments().size(), 4u);
     EXPECT_EQ(model.getSegments()[0], first);
 }
 
-class AppModelIntersectTest : public ::testing::Test {
+class AppModelIntersectTest : public ModelFixture {
   protected:
     // Adds the curves and selects them.
     void addSelected(std::initializer_list<CurvePtr> curves)
     {
         for (const CurvePtr& curve : curves)
-            addCurve(model, curve)->setSelected(true);
+            addCurve(curve)->setSelected(true);
     }
 
     std::vector<CurveType> segmentKinds() const
@@ -189,17 +187,14 @@ class AppModelIntersectTest : public ::testing::Test {
             kinds.push_back(segment->getCurve()->getType());
         return kinds;
     }
-
-    RecordingMessenger messenger;
-    AppModel model{&messenger, nullptr, nullptr};
 };
 
 TEST_F(AppModelIntersectTest, CrossingLinesGiveFourPiecesAlternatingAAndB)
 {
-    const SegmentPtr other = addCurve(model, makeLine(20, 0, 20, 5));
+    const SegmentPtr other = addCurve(makeLine(20, 0, 20, 5));
     addSelected({makeLine(0, 0, 10, 0), makeLine(5, -5, 5, 5)});
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_EQ(segmentPolylines(model), (Polylines{{{20, 0}, {20, 5}},
                                                   {{0, 0}, {5, 0}},
@@ -218,7 +213,7 @@ TEST_F(AppModelIntersectTest, NearlyTouchingEndSnapsOntoTheOtherSegment)
     addSelected({makeLine(0, 0, 10, 0), lineB});
     model.setCurrTol(0.1);
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_EQ(segmentPolylines(model),
               (Polylines{{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, 0}, {5, 10}}}));
@@ -235,7 +230,7 @@ TEST_F(AppModelIntersectTest, ASnappedBezierStartMovesTheCurveItself)
     addSelected({makeLine(0, 0, 10, 0), arch});
     model.setCurrTol(0.1);
 
-    model.intersectSelectedSegments();
+    intersect();
 
     const std::vector<SegmentPtr>& pieces = model.getSegments();
     ASSERT_EQ(pieces.size(), 3u);
@@ -250,7 +245,7 @@ TEST_F(AppModelIntersectTest, EndBeyondTheToleranceStaysWhereItIs)
     addSelected({makeLine(0, 0, 10, 0), makeLine(5, 0.05, 5, 10)});
     model.setCurrTol(0.04);
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_EQ(segmentPolylines(model), (Polylines{{{0, 0}, {10, 0}}, {{5, 0.05}, {5, 10}}}));
     EXPECT_EQ(selectionFlags(model), (std::vector<bool>{true, true}));
@@ -261,7 +256,7 @@ TEST_F(AppModelIntersectTest, CurvesAreCutAtTheirExactCrossings)
     const CurvePtr arch = collectCurve<QuadBezier>({{0, 0}, {10, 0}, {5, 10}});
     addSelected({arch, makeLine(0, 2, 10, 2)});
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_EQ(segmentKinds(),
               (std::vector<CurveType>{CurveType::QUADBEZIER, CurveType::LINE, CurveType::QUADBEZIER,
@@ -288,7 +283,7 @@ TEST_F(AppModelIntersectTest, AnOverlapSurvivesOnceAsBsPiece)
 {
     addSelected({makeLine(0, 0, 10, 0), makeLine(5, 0, 15, 0)});
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_EQ(segmentPolylines(model),
               (Polylines{{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{10, 0}, {15, 0}}}));
@@ -300,7 +295,7 @@ TEST_F(AppModelIntersectTest, CutsOfBAreTakenInBsOwnOrder)
     addSelected(
         {makeLine(0, 0, 10, 0), makePolyline({{5, 1}, {5, -1}, {2, -1}, {2, 2}, {8, 2}, {8, -1}})});
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_EQ(segmentPolylines(model), (Polylines{{{0, 0}, {2, 0}},
                                                   {{5, 1}, {5, 0}},
@@ -315,17 +310,17 @@ TEST_F(AppModelIntersectTest, CutsOfBAreTakenInBsOwnOrder)
 TEST_F(AppModelIntersectTest, IntersectingASegmentOfAPatchDropsThePatch)
 {
     const std::vector<SegmentPtr> square{
-        addCurve(model, makeLine(0, 0, 4, 0)), addCurve(model, makeLine(4, 0, 4, 4)),
-        addCurve(model, makeLine(4, 4, 0, 4)), addCurve(model, makeLine(0, 4, 0, 0))};
+        addCurve(makeLine(0, 0, 4, 0)), addCurve(makeLine(4, 0, 4, 4)),
+        addCurve(makeLine(4, 4, 0, 4)), addCurve(makeLine(0, 4, 0, 0))};
     for (const SegmentPtr& side : square)
         side->setSelected(true);
-    model.createPatch();
+    createPatch();
     const PatchPtr patch = model.getPatches().back();
     patch->setMesh(patch->getPoints(), {{0, 1, 2}});
     square[0]->setSelected(true);
     addSelected({makeLine(2, -1, 2, 1)});
 
-    model.intersectSelectedSegments();
+    intersect();
 
     EXPECT_TRUE(model.getPatches().empty());
     EXPECT_TRUE(patch->getMesh().points.empty());
@@ -334,9 +329,9 @@ TEST_F(AppModelIntersectTest, IntersectingASegmentOfAPatchDropsThePatch)
 
 TEST_F(AppModelIntersectTest, OtherThanTwoSelectedIsRefusedAndChangesNothing)
 {
-    addCurve(model, makeLine(0, 0, 10, 0));
-    addCurve(model, makeLine(5, -5, 5, 5));
-    addCurve(model, makeLine(2, -5, 2, 5));
+    addCurve(makeLine(0, 0, 10, 0));
+    addCurve(makeLine(5, -5, 5, 5));
+    addCurve(makeLine(2, -5, 2, 5));
     for (const std::vector<bool>& selection :
          {std::vector<bool>{false, true, false}, std::vector<bool>{true, true, true},
           std::vector<bool>{false, false, false}}) {
@@ -345,7 +340,7 @@ TEST_F(AppModelIntersectTest, OtherThanTwoSelectedIsRefusedAndChangesNothing)
             model.getSegments()[i]->setSelected(selection[i]);
         const Polylines before = segmentPolylines(model);
 
-        model.intersectSelectedSegments();
+        intersect();
 
         EXPECT_EQ(messenger.messages,
                   std::vector<std::string>{"You need to select exactly two segments to intersect"});
@@ -390,7 +385,7 @@ TEST_F(AppModelIntersectTest, PiecesOfACircleCutNearItsSeamCoverItOnce)
             addSelected({circle, line});
         model.setCurrTol(c.tol);
 
-        model.intersectSelectedSegments();
+        intersect();
 
         double arcs = 0.0;
         double lines = 0.0;

@@ -1,8 +1,7 @@
 #include "appmodel.h"
 
 #include "geometry/curves/quadbezier.h"
-#include "support/modelbuilder.h"
-#include "support/recordingmessenger.h"
+#include "support/modelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +10,11 @@
 
 namespace {
 
-class AppModelJoinTest : public ::testing::Test {
+class AppModelJoinTest : public ModelFixture {
   public:
     SegmentPtr add(const CurvePtr& curve, bool selected)
     {
-        const SegmentPtr segment = addCurve(model, curve);
+        const SegmentPtr segment = addCurve(curve);
         segment->setSelected(selected);
         return segment;
     }
@@ -26,16 +25,13 @@ class AppModelJoinTest : public ::testing::Test {
         const std::vector<bool> selection = selectionFlags(model);
         for (const SegmentPtr& segment : model.getSegments())
             segment->setSelected(std::find(sides.begin(), sides.end(), segment) != sides.end());
-        model.createPatch();
+        createPatch();
         for (size_t i = 0; i < selection.size(); ++i)
             model.getSegments()[i]->setSelected(selection[i]);
         const PatchPtr patch = model.getPatches().back();
         patch->setMesh(patch->getPoints(), {{0, 1, 2}});
         return patch;
     }
-
-    RecordingMessenger messenger;
-    AppModel model{&messenger, nullptr, nullptr};
 };
 
 TEST_F(AppModelJoinTest, CollinearLinesBecomeOneLineAtTheEndOfTheList)
@@ -44,7 +40,7 @@ TEST_F(AppModelJoinTest, CollinearLinesBecomeOneLineAtTheEndOfTheList)
     add(makeLine(0, 0, 5, 0), true);
     add(makeLine(5, 0, 10, 0), true);
 
-    model.joinSelectedSegments();
+    join();
 
     EXPECT_TRUE(messenger.messages.empty());
     ASSERT_EQ(model.getSegments().size(), 2u);
@@ -63,7 +59,7 @@ TEST_F(AppModelJoinTest, LinesAtACornerBecomeAPolylineAndTheirPatchIsDropped)
     const SegmentPtr third = add(makeLine(0, 4, 4, 0), false);
     const PatchPtr patch = addPatch({first, second, third});
 
-    model.joinSelectedSegments();
+    join();
 
     ASSERT_EQ(model.getSegments().size(), 2u);
     EXPECT_EQ(model.getSegments()[0], third);
@@ -127,7 +123,7 @@ TEST_F(AppModelJoinTest, RefusalsComeInOrderAndChangeNothing)
         const std::vector<SegmentPtr> before = model.getSegments();
         const std::vector<bool> selection = selectionFlags(model);
 
-        model.joinSelectedSegments();
+        join();
 
         EXPECT_EQ(messenger.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(model.getSegments(), before) << c.name;
@@ -161,7 +157,7 @@ TEST_F(AppModelJoinTest, RefusalByTheCurveKindKeepsTheModelAsItWas)
         const PatchPtr patch = addPatch({first, second, closing});
         const PatchMesh mesh = patch->getMesh();
 
-        model.joinSelectedSegments();
+        join();
 
         EXPECT_EQ(messenger.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(model.getSegments(), (std::vector<SegmentPtr>{first, second, closing})) << c.name;

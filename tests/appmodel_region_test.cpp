@@ -2,8 +2,7 @@
 
 #include "compgeom/compgeom.h"
 #include "geometry/curves/circle.h"
-#include "support/modelbuilder.h"
-#include "support/recordingmessenger.h"
+#include "support/modelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +10,14 @@
 
 namespace {
 
-class AppModelRegionTest : public ::testing::Test {
+class AppModelRegionTest : public ModelFixture {
   protected:
     // Adds selected lines through the given corners, one per side, in order.
     std::vector<SegmentPtr> addSelectedLines(const std::vector<std::pair<XY, XY>>& sides)
     {
         std::vector<SegmentPtr> added;
         for (const auto& [from, to] : sides) {
-            added.push_back(
-                addCurve(model, makeLine(from.first, from.second, to.first, to.second)));
+            added.push_back(addCurve(makeLine(from.first, from.second, to.first, to.second)));
             added.back()->setSelected(true);
         }
         return added;
@@ -27,13 +25,10 @@ class AppModelRegionTest : public ::testing::Test {
 
     PatchPtr createdPatch()
     {
-        model.createPatch();
+        createPatch();
         EXPECT_TRUE(messenger.messages.empty());
         return model.getPatches().empty() ? nullptr : model.getPatches().back();
     }
-
-    RecordingMessenger messenger;
-    AppModel model{&messenger, nullptr, nullptr};
 };
 
 TEST_F(AppModelRegionTest, ClockwiseTriangleIsTurnedRoundWithTheMasterKeptFirst)
@@ -73,7 +68,7 @@ TEST_F(AppModelRegionTest, CounterClockwiseTriangleIsTakenAsItIs)
 // segment listed first.
 TEST_F(AppModelRegionTest, LoopOfArbitrarilyDrawnSidesRunsCounterClockwise)
 {
-    addCurve(model, makeLine(10, 10, 12, 12));
+    addCurve(makeLine(10, 10, 12, 12));
     const std::vector<SegmentPtr> sides =
         addSelectedLines({{{4, 0}, {4, 4}}, {{0, 0}, {0, 4}}, {{0, 0}, {4, 0}}, {{0, 4}, {4, 4}}});
 
@@ -96,7 +91,7 @@ TEST_F(AppModelRegionTest, LoopOfArbitrarilyDrawnSidesRunsCounterClockwise)
 
 TEST_F(AppModelRegionTest, AClosedSegmentAloneMakesARegion)
 {
-    const SegmentPtr loop = addCurve(model, makePolyline({{0, 0}, {2, 0}, {2, 2}, {0, 0}}));
+    const SegmentPtr loop = addCurve(makePolyline({{0, 0}, {2, 0}, {2, 2}, {0, 0}}));
     loop->setSelected(true);
 
     const PatchPtr patch = createdPatch();
@@ -107,7 +102,7 @@ TEST_F(AppModelRegionTest, AClosedSegmentAloneMakesARegion)
 
 TEST_F(AppModelRegionTest, ACircleMakesARegionOfItsPolylineWithoutTheRepeatedEnd)
 {
-    const SegmentPtr circle = addCurve(model, collectCurve<Circle>({{0, 0}, {2, 0}}));
+    const SegmentPtr circle = addCurve(collectCurve<Circle>({{0, 0}, {2, 0}}));
     circle->setSelected(true);
 
     const PatchPtr patch = createdPatch();
@@ -129,7 +124,7 @@ TEST_F(AppModelRegionTest, EndsChainOnlyWhenCloserThanTheTolerance)
         messenger.messages.clear();
         addSelectedLines({{{0, 0}, {4, 0}}, {{4 + c.gap, 0}, {0, 4}}, {{0, 4}, {0, 0}}});
 
-        model.createPatch();
+        createPatch();
 
         EXPECT_EQ(model.getPatches().size(), c.created ? 1u : 0u) << "gap " << c.gap;
         EXPECT_EQ(messenger.messages.size(), c.created ? 0u : 1u) << "gap " << c.gap;
@@ -140,10 +135,10 @@ TEST_F(AppModelRegionTest, SameSelectionTwiceGivesTwoPatches)
 {
     const std::vector<SegmentPtr> sides =
         addSelectedLines({{{0, 0}, {4, 0}}, {{4, 0}, {0, 4}}, {{0, 4}, {0, 0}}});
-    model.createPatch();
+    createPatch();
     for (const SegmentPtr& side : sides)
         side->setSelected(true);
-    model.createPatch();
+    createPatch();
 
     ASSERT_EQ(model.getPatches().size(), 2u);
     EXPECT_NE(model.getPatches()[0], model.getPatches()[1]);
@@ -177,11 +172,11 @@ TEST_F(AppModelRegionTest, RefusalsLeaveModelAndSelectionAlone)
     for (const auto& c : cases) {
         model = AppModel(&messenger, nullptr, nullptr);
         messenger.messages.clear();
-        addCurve(model, makeLine(10, 10, 12, 12));
+        addCurve(makeLine(10, 10, 12, 12));
         addSelectedLines(c.selectedSides);
         const std::vector<bool> selection = selectionFlags(model);
 
-        model.createPatch();
+        createPatch();
 
         EXPECT_EQ(messenger.messages, std::vector<std::string>{c.message}) << c.name;
         EXPECT_TRUE(model.getPatches().empty()) << c.name;

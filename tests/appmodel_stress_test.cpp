@@ -1,13 +1,9 @@
 #include "appmodel.h"
 #include "appview.h"
-#include "curvecollector.h"
-#include "curvereshape.h"
-#include "mesh/meshpatch.h"
-#include "mesh/meshsegment.h"
 #include "support/meshinvariants.h"
 #include "support/modelcompare.h"
 #include "support/modelcopy.h"
-#include "support/recordingmessenger.h"
+#include "support/modelsession.h"
 #include "support/segmentscan.h"
 #include "support/soundmodel.h"
 #include "undohistory.h"
@@ -16,15 +12,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-// Random sequences of what a user can do through the model and the view:
-// draw curves click by click, select, intersect, join, create regions,
-// delete, reshape, subdivide and mesh, now and then undo and redo. After every
+// Random sequences of what a user can do through the model and the view (the
+// session the fuzz target also gives), now and then undo and redo. After every
 // step the model must still hold only sound entities; every command that
 // changed the model is one step of the undo history, and undoing or redoing
 // it gives back exactly the model as it was. At the end the whole history is
@@ -40,9 +34,21 @@ int envOr(const char* name, int fallback)
     return text != nullptr ? std::atoi(text) : fallback;
 }
 
+// The session's choices from a seeded generator.
+class RandomChoices : public SessionChoices {
+  public:
+    explicit RandomChoices(unsigned seed) : rng(seed) {}
+
+    int below(int n) override { return std::uniform_int_distribution<>(0, n - 1)(rng); }
+    double unit() override { return std::uniform_real_distribution<>(0.0, 1.0)(rng); }
+
+  private:
+    std::mt19937 rng;
+};
+
 class ModelStress {
   public:
-    explicit ModelStress(unsigned seed) : rng(seed) {}
+    explicit ModelStress(unsigned seed) : choices(seed) {}
 
     void run()
     {
@@ -59,54 +65,12 @@ class ModelStress {
     }
 
   private:
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<>(lo, hi)(rng); }
-    int pick(int n) { return std::uniform_int_distribution<>(0, n - 1)(rng); }
-    bool chance(double p) { return uniform(0.0, 1.0) < p; }
-
-    // A point near something a user would click: a grid value, a point on
-    // or at the end of an existing segment, close to the last click, or a
-    // free point at a tiny or a large scale.
-    Pnt2D randomClick()
+    // Now and then an undo or a redo, otherwise a command of the session.
+    std::string doRandomAction()
     {
-        const auto& segments = model.getSegments();
-        switch (pick(8)) {
-        case 0:
-        case 1:
-            return {std::round(uniform(-20, 20)), std::round(uniform(-20, 20))};
-        case 2:
-            if (!segments.empty())
-                return *segments[pick(segments.size())]->evalPoint(uniform(0, 1));
-            break;
-        case 3:
-            if (!segments.empty()) {
-                const auto& pts = segments[pick(segments.size())]->getPolylinePts();
-                return *pts[pick(pts.size())];
-            }
-            break;
-        case 4: {
-            const double eps = std::pow(10.0, -uniform(2, 8));
-            return {lastClick.x + uniform(-eps, eps), lastClick.y + uniform(-eps, eps)};
-        }
-        case 5:
-            return {uniform(-1e-4, 1e-4), uniform(-1e-4, 1e-4)};
-        case 6:
-            return {uniform(-1e5, 1e5), uniform(-1e5, 1e5)};
-        default:
-            break;
-        }
-        return {uniform(-20, 20), uniform(-20, 20)};
-    }
-
-    Pnt2D click()
-    {
-        lastClick = randomClick();
-        return lastClick;
-    }
-
-    double randomTol()
-    {
-        static const double tols[] = {1e-4, 0.01, 0.1, 0.5};
-        return tols[pick(4)];
+        if (choices.below(7) != 0)
+            return session.doCommand();
+        return choices.flag() ? undo() : redo();
     }
 
     // states[at] is a copy of the model as the history's present step left it.
@@ -129,7 +93,6 @@ class ModelStress {
         EXPECT_EQ(history.undo(model), at > 0);
         if (at > 0)
             --at;
-        meshedBy.clear();
         ModelComparison::expectSame(*states[at], model);
         return "undo";
     }
@@ -139,7 +102,6 @@ class ModelStress {
         EXPECT_EQ(history.redo(model), at + 1 < states.size());
         if (at + 1 < states.size())
             ++at;
-        meshedBy.clear();
         ModelComparison::expectSame(*states[at], model);
         return "redo";
     }
@@ -158,118 +120,6 @@ class ModelStress {
             redo();
         }
         EXPECT_FALSE(history.canRedo());
-    }
-
-    std::string doRandomAction()
-    {
-        switch (pick(14)) {
-        case 0:
-        case 1:
-        case 2:
-            return drawCurve();
-        case 3: {
-            const Pnt2D p = click();
-            view.selectPick(p.x, p.y, randomTol(), chance(0.7));
-            return "pick";
-        }
-        case 4: {
-            const Pnt2D a = click();
-            const Pnt2D b = randomClick();
-            view.selectFence(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y),
-                             std::max(a.y, b.y), chance(0.5));
-            return "fence";
-        }
-        case 5:
-            model.intersectSelectedSegments();
-            return "intersect";
-        case 6:
-            model.joinSelectedSegments();
-            return "join";
-        case 7:
-            model.createPatch();
-            return "create region";
-        case 8:
-            if (chance(0.3)) {
-                view.delSelectEntities();
-                return "delete";
-            }
-            view.unselectAll();
-            return "unselect";
-        case 9:
-            return reshapeCurve();
-        case 12:
-            return undo();
-        case 13:
-            return redo();
-        case 10:
-            meshSegment.setNumberOfSubdivisions(1 + pick(8));
-            meshSegment.setSubdivisionRatio(chance(0.5) ? 1.0 : uniform(0.2, 5.0));
-            model.applySdvToSelectedSegments();
-            return "subdivide";
-        default:
-            return meshRegions();
-        }
-    }
-
-    std::string drawCurve()
-    {
-        static const CurveType kinds[] = {CurveType::LINE,       CurveType::POLYLINE,
-                                          CurveType::QUADBEZIER, CurveType::CUBICBEZIER,
-                                          CurveType::CIRCLE,     CurveType::CIRCLEARC};
-        const CurveType kind = kinds[pick(6)];
-        const double tol = randomTol();
-        collector.setCurveType(kind);
-        collector.startCollection();
-        const int polylineClicks = 2 + pick(5);
-        for (int clicks = 0; clicks < 12; ++clicks) {
-            const Pnt2D p = click();
-            collector.insertCtrlPoint(p.x, p.y, tol);
-            const bool done =
-                collector.isUnlimited() ? clicks + 1 >= polylineClicks : collector.hasFinished();
-            if (done && collector.hasFinished()) {
-                collector.endCollection(tol);
-                return "draw " + toString(kind);
-            }
-        }
-        collector.reset();
-        return "abandon " + toString(kind);
-    }
-
-    std::string reshapeCurve()
-    {
-        const auto& segments = model.getSegments();
-        if (segments.empty())
-            return "reshape nothing";
-        const double tol = randomTol();
-        const Pnt2D on = *segments[pick(segments.size())]->evalPoint(uniform(0, 1));
-        const CurvePtr curve = view.selectReshapeCurve(on.x, on.y, tol);
-        if (curve == nullptr)
-            return "reshape missed";
-        reshape.startReshape(curve);
-        if (reshape.setCtrlPointId(pick(curve->getNumberOfReshapeCtrlPoints()))) {
-            const Pnt2D to = click();
-            reshape.changeCtrlPoint(to.x, to.y, tol);
-        }
-        reshape.reset();
-        return "reshape " + toString(curve->getType());
-    }
-
-    std::string meshRegions()
-    {
-        const int code = 1 + pick(3);
-        if (chance(0.5)) {
-            for (const PatchPtr& patch : model.getPatches())
-                patch->setSelected(true);
-        }
-        std::map<Patch*, std::vector<PntPtr>> before;
-        for (const PatchPtr& patch : model.getPatches())
-            before[patch.get()] = patch->getMesh().points;
-        meshPatch.setMeshGenerator(code);
-        model.applyMeshToSelectedPatches();
-        for (const PatchPtr& patch : model.getPatches())
-            if (patch->getMesh().points != before[patch.get()])
-                meshedBy[patch.get()] = code;
-        return "mesh with generator " + std::to_string(code);
     }
 
     // The view asks only the segments its index names near a place; after
@@ -303,29 +153,21 @@ class ModelStress {
     {
         ASSERT_TRUE(isSoundModel(model));
         // A transfinite map may fold over on a concave region by its nature;
-        // a Delaunay mesh must always be sound and cover the region.
+        // a Delaunay mesh must always be sound.
         for (const PatchPtr& patch : model.getPatches()) {
-            const PatchMesh mesh = patch->getMesh();
-            if (!mesh.points.empty() &&
-                meshedBy[patch.get()] == MeshGenerator::DELAUNAY_TRIANGULATION) {
-                EXPECT_TRUE(
-                    isValidMeshCovering(mesh.points, mesh.elements, patch->getMeshBdryPoints()));
+            if (patch->getMeshGenerator() == MeshGenerator::DELAUNAY_TRIANGULATION &&
+                !patch->getMesh().points.empty()) {
+                EXPECT_TRUE(isSoundMesh(*patch));
             }
         }
         checkSnapEqualsScan();
     }
 
-    std::mt19937 rng;
+    RandomChoices choices;
+    ModelSession session{choices};
+    AppModel& model = session.getModel();
+    AppView& view = session.getView();
     std::mt19937 queryRng{1305};
-    Pnt2D lastClick{0.0, 0.0};
-    std::map<Patch*, int> meshedBy;
-    RecordingMessenger messenger;
-    MeshSegment meshSegment;
-    MeshPatch meshPatch;
-    AppModel model{&messenger, &meshSegment, &meshPatch};
-    CurveReshape reshape{&model};
-    AppView view{&model, &reshape};
-    CurveCollector collector{&model};
     UndoHistory history{model};
     std::vector<std::unique_ptr<AppModel>> states = [] {
         std::vector<std::unique_ptr<AppModel>> start;

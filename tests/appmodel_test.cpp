@@ -1,37 +1,33 @@
 #include "appmodel.h"
 
 #include "geometry/curves/quadbezier.h"
-#include "support/modelbuilder.h"
-#include "support/recordingmessenger.h"
+#include "support/modelfixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A 4 x 4 square of four lines, counter-clockwise, and a triangle apart from it.
-class AppModelStoreTest : public ::testing::Test {
+class AppModelStoreTest : public ModelFixture {
   protected:
     AppModelStoreTest()
     {
-        square = {addCurve(model, makeLine(0, 0, 4, 0)), addCurve(model, makeLine(4, 0, 4, 4)),
-                  addCurve(model, makeLine(4, 4, 0, 4)), addCurve(model, makeLine(0, 4, 0, 0))};
-        triangle = {addCurve(model, makeLine(10, 0, 14, 0)),
-                    addCurve(model, makeLine(14, 0, 10, 4)),
-                    addCurve(model, makeLine(10, 4, 10, 0))};
+        square = {addCurve(makeLine(0, 0, 4, 0)), addCurve(makeLine(4, 0, 4, 4)),
+                  addCurve(makeLine(4, 4, 0, 4)), addCurve(makeLine(0, 4, 0, 0))};
+        triangle = {addCurve(makeLine(10, 0, 14, 0)), addCurve(makeLine(14, 0, 10, 4)),
+                    addCurve(makeLine(10, 4, 10, 0))};
     }
 
     PatchPtr makePatch(const std::vector<SegmentPtr>& sides)
     {
         for (const SegmentPtr& side : sides)
             side->setSelected(true);
-        model.createPatch();
+        createPatch();
         const PatchPtr patch = model.getPatches().back();
         patch->setMesh(patch->getPoints(), {{0, 1, 2}});
         return patch;
     }
 
-    RecordingMessenger messenger;
-    AppModel model{&messenger, nullptr, nullptr};
     std::vector<SegmentPtr> square;
     std::vector<SegmentPtr> triangle;
 };
@@ -43,7 +39,7 @@ TEST_F(AppModelStoreTest, DeletingASegmentDropsItsPatchesAndKeepsTheOtherSegment
     square[1]->setSdvPoints({std::make_shared<Pnt2D>(4, 2)});
     square[0]->setSelected(true);
 
-    model.delSelectSegments();
+    deleteSelectedSegments();
 
     EXPECT_EQ(model.getSegments(),
               (std::vector<SegmentPtr>{square[1], square[2], square[3], triangle[0], triangle[1],
@@ -63,7 +59,7 @@ TEST_F(AppModelStoreTest, DeletingAPatchKeepsItsSegmentsAsTheyWere)
     square[2]->setSelected(true);
     first->setSelected(true);
 
-    model.delSelectPatches();
+    deleteSelectedPatches();
 
     EXPECT_EQ(model.getPatches(), std::vector<PatchPtr>{second});
     EXPECT_TRUE(first->getMesh().points.empty());
@@ -77,8 +73,8 @@ TEST_F(AppModelStoreTest, DeletingWithNothingSelectedChangesNothing)
 {
     const PatchPtr patch = makePatch(square);
     const std::vector<SegmentPtr> before = model.getSegments();
-    model.delSelectSegments();
-    model.delSelectPatches();
+    deleteSelectedSegments();
+    deleteSelectedPatches();
     EXPECT_EQ(model.getSegments(), before);
     EXPECT_EQ(model.getPatches(), std::vector<PatchPtr>{patch});
     EXPECT_FALSE(patch->getMesh().points.empty());
@@ -87,7 +83,7 @@ TEST_F(AppModelStoreTest, DeletingWithNothingSelectedChangesNothing)
 TEST_F(AppModelStoreTest, ReshapingACurveRefreshesItsSegmentAndDropsItsPatches)
 {
     const CurvePtr arch = collectCurve<QuadBezier>({{0, 0}, {4, 0}, {2, -2}});
-    model.insertCurve(arch, 0.0);
+    insertCurve(arch, 0.0);
     const SegmentPtr archSegment = model.getSegments().back();
     makePatch({archSegment, square[0]});
     makePatch({archSegment, square[0]});
@@ -96,7 +92,7 @@ TEST_F(AppModelStoreTest, ReshapingACurveRefreshesItsSegmentAndDropsItsPatches)
     archSegment->setSelected(true);
 
     ASSERT_TRUE(arch->setCtrlPoint(1, 2, -4, 0.01));
-    model.reshapeCurve(arch, 0.25);
+    reshapeCurve(arch, 0.25);
 
     EXPECT_EQ(model.getCurrTol(), 0.25);
     EXPECT_EQ(model.getPatches(), std::vector<PatchPtr>{trianglePatch});
@@ -110,7 +106,7 @@ TEST_F(AppModelStoreTest, ReshapingACurveOfNoSegmentOnlySetsTheTolerance)
 {
     const PatchPtr patch = makePatch(square);
     const std::vector<SegmentPtr> before = model.getSegments();
-    model.reshapeCurve(makeLine(0, 0, 4, 0), 0.5);
+    reshapeCurve(makeLine(0, 0, 4, 0), 0.5);
     EXPECT_EQ(model.getCurrTol(), 0.5);
     EXPECT_EQ(model.getSegments(), before);
     EXPECT_EQ(model.getPatches(), std::vector<PatchPtr>{patch});

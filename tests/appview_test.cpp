@@ -130,8 +130,8 @@ class AppViewSelectTest : public ::testing::Test {
 
     PatchPtr addSquare(double x, double y)
     {
-        for (const CurvePtr& side : {makeLine(x, y, x + 4, y), makeLine(x + 4, y, x + 4, y + 4),
-                                     makeLine(x + 4, y + 4, x, y + 4), makeLine(x, y + 4, x, y)})
+        for (const auto& side : {makeLine(x, y, x + 4, y), makeLine(x + 4, y, x + 4, y + 4),
+                                 makeLine(x + 4, y + 4, x, y + 4), makeLine(x, y + 4, x, y)})
             addCurve(model, side)->setSelected(true);
         model.createPatch();
         return model.getPatches().back();

@@ -231,7 +231,6 @@ TEST_F(CanvasInputTest, SwitchingCurveTypeMidCurveAppliesToTheNextCurve)
 TEST_F(CanvasInputTest, ReleaseWithinTwoPixelsIsAPickAndFartherAFence)
 {
     addLine(2.0, 2.0, 8.0, 2.0);
-    takePickTolerance();
     struct Case {
         QPoint offset;
         bool picked;
@@ -263,7 +262,6 @@ TEST_F(CanvasInputTest, ShiftAddsToTheSelectionUntilAnotherKeyIsPressed)
 {
     addLine(2.0, 2.0, 8.0, 2.0);
     addLine(2.0, 6.0, 8.0, 6.0);
-    takePickTolerance();
 
     driver->click(5.0, 2.0);
     driver->keyPress(Qt::Key_Shift);
@@ -293,7 +291,6 @@ TEST_F(CanvasInputTest, DeleteKeyDeletesTheSelectionOnRelease)
 TEST_F(CanvasInputTest, DoubleClickedCurveIsReshapedByDraggingItsHandles)
 {
     const SegmentPtr segment = addLine(2.0, 2.0, 8.0, 6.0);
-    takePickTolerance();
 
     driver->doubleClick(5.0, 4.0);
     EXPECT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
@@ -329,7 +326,6 @@ TEST_F(CanvasInputTest, DoubleClickedCurveIsReshapedByDraggingItsHandles)
 TEST_F(CanvasInputTest, RightClickEndsTheReshape)
 {
     addLine(2.0, 2.0, 8.0, 6.0);
-    takePickTolerance();
     driver->doubleClick(5.0, 4.0);
     ASSERT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
 
@@ -341,7 +337,6 @@ TEST_F(CanvasInputTest, RightClickEndsTheReshape)
 TEST_F(CanvasInputTest, DoubleClickAwayFromCurvesStaysInSelection)
 {
     addLine(2.0, 2.0, 8.0, 6.0);
-    takePickTolerance();
     driver->doubleClick(2.0, 8.0);
     EXPECT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::SELECTION);
 }

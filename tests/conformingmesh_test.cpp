@@ -106,24 +106,17 @@ TEST(ConformingMeshTest, CornersCloserThanTheModelsToleranceAreOneNode)
 {
     ShowcaseModel showcase;
     AppModel& model = showcase.model;
-    for (const auto& [x0, y0, x1, y1] : std::vector<std::array<double, 4>>{{0, 0, 4, 0},
-                                                                           {4, 0, 4, 4},
-                                                                           {4, 4, 0, 4},
-                                                                           {0, 4, 0, 0},
-                                                                           {4.0004, 0, 8, 0},
-                                                                           {8, 0, 8, 4},
-                                                                           {8, 4, 4, 4}})
-        addCurve(model, makeLine(x0, y0, x1, y1));
-    for (std::vector<int> loop : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{1, 4, 5, 6}}) {
-        for (int i : loop)
-            model.getSegments()[static_cast<std::size_t>(i)]->setSelected(true);
-        model.createPatch();
-    }
+    showcase.addLines({{0, 0, 4, 0},
+                       {4, 0, 4, 4},
+                       {4, 4, 0, 4},
+                       {0, 4, 0, 0},
+                       {4.0004, 0, 8, 0},
+                       {8, 0, 8, 4},
+                       {8, 4, 4, 4}});
+    showcase.region({0, 1, 2, 3});
+    showcase.region({1, 4, 5, 6});
     ASSERT_EQ(model.getPatches().size(), 2u);
-    showcase.meshPatch.setMeshGenerator(MeshGenerator::TRANSFIN_BILINEAR);
-    for (const PatchPtr& patch : model.getPatches())
-        patch->setSelected(true);
-    model.applyMeshToSelectedPatches();
+    showcase.mesh({0, 1}, MeshGenerator::TRANSFIN_BILINEAR);
 
     const ConformingMesh mesh(model);
     ASSERT_EQ(mesh.getRegions().size(), 2u);
@@ -135,34 +128,15 @@ TEST(ConformingMeshTest, CornersCloserThanTheModelsToleranceAreOneNode)
 TEST(ConformingMeshTest, QualityGivesTheExtremeAnglesAndAreasOfARegion)
 {
     ShowcaseModel showcase;
-    AppModel& model = showcase.model;
-    for (const auto& [x0, y0, x1, y1] : std::vector<std::array<double, 4>>{{0, 0, 1, 0},
-                                                                           {1, 0, 1, 1},
-                                                                           {1, 1, 0, 1},
-                                                                           {0, 1, 0, 0},
-                                                                           {1, 0, 2, 0.5},
-                                                                           {2, 0.5, 1, 1}})
-        addCurve(model, makeLine(x0, y0, x1, y1));
-    const auto select = [&model](std::vector<int> segments) {
-        for (int i : segments)
-            model.getSegments()[static_cast<std::size_t>(i)]->setSelected(true);
-    };
-    select({0, 1, 2, 3});
-    model.createPatch();
-    select({1, 4, 5});
-    model.createPatch();
-    select({0, 1, 2, 3, 4, 5});
-    showcase.meshSegment.setNumberOfSubdivisions(2);
-    model.applySdvToSelectedSegments();
-    const std::pair<std::size_t, int> meshings[] = {{0, MeshGenerator::TRANSFIN_BILINEAR},
-                                                    {1, MeshGenerator::TRANSFIN_TRILINEAR}};
-    for (const auto& [patch, generator] : meshings) {
-        model.getPatches()[patch]->setSelected(true);
-        showcase.meshPatch.setMeshGenerator(generator);
-        model.applyMeshToSelectedPatches();
-    }
+    showcase.addLines(
+        {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0}, {1, 0, 2, 0.5}, {2, 0.5, 1, 1}});
+    showcase.region({0, 1, 2, 3});
+    showcase.region({1, 4, 5});
+    showcase.subdivide({0, 1, 2, 3, 4, 5}, 2, 1.0);
+    showcase.mesh({0}, MeshGenerator::TRANSFIN_BILINEAR);
+    showcase.mesh({1}, MeshGenerator::TRANSFIN_TRILINEAR);
 
-    const ConformingMesh conforming(model);
+    const ConformingMesh conforming(showcase.model);
     ASSERT_EQ(conforming.getRegions().size(), 2u);
     const ConformingMesh::RegionQuality square = conforming.quality(conforming.getRegions()[0]);
     EXPECT_DOUBLE_EQ(square.minAngle, 90.0);

@@ -62,7 +62,6 @@ TEST_F(EditMenuTest, EditMenuHoldsUndoAndRedoWithTheirShortcutsDisabledAtFirst)
 // the two lines again, pixel for pixel, and the redo keys cut them again.
 TEST_F(EditMenuTest, CtrlZAfterIntersectRestoresTheTwoOriginalCurves)
 {
-    takePickTolerance();
     drawLine(1.0, 1.0, 9.0, 9.0);
     drawLine(1.0, 9.0, 9.0, 1.0);
     controller->on_actionSelect();
@@ -135,7 +134,6 @@ TEST_F(EditMenuTest, OnlyCommandsThatChangeTheModelAreSteps)
 // back the line drawn before it.
 TEST_F(EditMenuTest, UndoWhileDrawingEndsTheCurveAsEscapeDoesThenUndoes)
 {
-    takePickTolerance();
     drawLine(1.0, 1.0, 9.0, 1.0);
     controller->actionCubicBezier->trigger();
     driver->click(1.0, 5.0);
@@ -155,7 +153,6 @@ TEST_F(EditMenuTest, UndoWhileDrawingEndsTheCurveAsEscapeDoesThenUndoes)
 TEST_F(EditMenuTest, AReshapeDragIsOneStepAndUndoInTheMiddleOfOneEndsIt)
 {
     addLine(2.0, 2.0, 8.0, 6.0);
-    takePickTolerance();
     const auto drawn = copyOfModel(model());
     driver->doubleClick(5.0, 4.0);
     ASSERT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
@@ -192,7 +189,6 @@ TEST_F(EditMenuTest, ADragMarksTheTitleAtOnceAndItsStepHoldsWhereItEnded)
     const QString unsaved = QString::fromUtf8("model.karvel* \u2014 Karvel");
     addLine(2.0, 2.0, 8.0, 6.0);
     ASSERT_TRUE(controller->saveModelFile(file));
-    takePickTolerance();
     driver->doubleClick(5.0, 4.0);
     ASSERT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::RESHAPE);
 

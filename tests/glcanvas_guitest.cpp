@@ -247,7 +247,6 @@ TEST_F(GLCanvasTest, GridIsDrawnInBoundedTimeFarFromTheOrigin)
 TEST_F(GLCanvasTest, PointerMovesInCollectionAndReshapeRedrawOnlyTheOverlay)
 {
     addLine(2.0, 2.0, 8.0, 2.0);
-    takePickTolerance();
     // A line put into the model without telling the canvas shows only once the
     // model picture is rebuilt.
     auto addUnannouncedLine = [&](double y) {
@@ -287,7 +286,6 @@ TEST_F(GLCanvasTest, PointerMovesOverTheKeptModelPictureShowTheSamePixelsAsAFres
     for (int k = 0; k < 8; ++k)
         addLine(1.0 + k, 1.0, 2.0 + k, 8.0 - k * 0.5);
     controller->actionGrid->trigger();
-    takePickTolerance();
 
     controller->actionLine->trigger();
     driver->click(0.5, 0.5);

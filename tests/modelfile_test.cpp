@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -117,18 +118,40 @@ TEST_F(ModelFileTest, SharedPointsAreSharedAgainAfterOpening)
     EXPECT_NE(second.content.segments[1]->getPntInit(), corner);
 }
 
-// A polyline cut next to one of its vertices may end with a copy of that
-// vertex (random command sequences make such pieces); the file keeps it.
-TEST_F(ModelFileTest, APolylineEndingWithACopyOfAVertexIsKept)
+// Models with parts that only some command sequences make come back from
+// their text as they were.
+TEST_F(ModelFileTest, UnusualPartsAreKept)
 {
-    AppModel model(nullptr, nullptr, nullptr);
-    addCurve(model, makePolyline({{0, 0}, {3, 1}, {3, 1}}));
-    ASSERT_EQ(model.getSegments().front()->getPolylinePts().size(), 3u);
-    const Reading reading = ModelFile::fromText(ModelFile::toText(model, Grid()));
-    ASSERT_TRUE(reading.status) << reading.message;
-    AppModel opened(nullptr, nullptr, nullptr);
-    ModelFile::install(reading.content, opened, nullptr);
-    ModelComparison::expectSame(model, opened);
+    const struct {
+        const char* name;
+        std::function<void(ShowcaseModel&)> build;
+    } cases[] = {
+        // Random command sequences make such pieces: a polyline cut next to
+        // one of its vertices.
+        {"a polyline ending with a copy of a vertex",
+         [](ShowcaseModel& saved) {
+             addCurve(saved.model, makePolyline({{0, 0}, {3, 1}, {3, 1}}));
+             ASSERT_EQ(saved.model.getSegments().front()->getPolylinePts().size(), 3u);
+         }},
+        // A mesh put in place by other means than a generator has generator 0.
+        {"a mesh without a known generator",
+         [](ShowcaseModel& saved) {
+             saved.addTwoSquares();
+             const PatchPtr& patch = saved.model.getPatches()[0];
+             patch->setMesh(patch->getPoints(), {{0, 1, 2}, {0, 2, 3}});
+             patch->setMeshGenerator(0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowcaseModel saved;
+        c.build(saved);
+        const Reading reading = ModelFile::fromText(ModelFile::toText(saved.model, saved.grid));
+        ASSERT_TRUE(reading.status) << reading.message;
+        AppModel opened(nullptr, nullptr, nullptr);
+        ModelFile::install(reading.content, opened, nullptr);
+        ModelComparison::expectSame(saved.model, opened);
+    }
 }
 
 TEST_F(ModelFileTest, NumbersAreWrittenInTheirShortestRoundTripForm)
@@ -139,22 +162,6 @@ TEST_F(ModelFileTest, NumbersAreWrittenInTheirShortestRoundTripForm)
     EXPECT_NE(text.find("[0.30000000000000004, 0.0000001]"), std::string::npos) << text;
     EXPECT_NE(text.find("[-2.5, 100000000000.0]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"dx\": 1.0"), std::string::npos) << text;
-}
-
-// A mesh put in place by other means than a generator has generator 0.
-TEST_F(ModelFileTest, AMeshWithoutAKnownGeneratorIsKept)
-{
-    ShowcaseModel saved;
-    saved.addTwoSquares();
-    const PatchPtr& patch = saved.model.getPatches()[0];
-    patch->setMesh(patch->getPoints(), {{0, 1, 2}, {0, 2, 3}});
-    patch->setMeshGenerator(0);
-
-    const Reading reading = ModelFile::fromText(ModelFile::toText(saved.model, saved.grid));
-    ASSERT_TRUE(reading.status) << reading.message;
-    AppModel opened(nullptr, nullptr, nullptr);
-    ModelFile::install(reading.content, opened, nullptr);
-    ModelComparison::expectSame(saved.model, opened);
 }
 
 TEST_F(ModelFileTest, OpeningReplacesTheWholeModel)
@@ -212,52 +219,57 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
         std::string text;
         const char* message;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"empty", "", "not valid JSON"},
         {"not JSON", "karvel", "line 1, column 1"},
         {"truncated", valid.substr(0, valid.size() / 2), "not valid JSON: parse error at line 8"},
-        {"syntax error", replaced(valid, "\"version\": 1,", "\"version\": 1"),
-         "parse error at line 4, column 8"},
         {"not an object", "[1, 2]", "At /: an object is expected"},
-        {"other format", replaced(valid, "karvel-model", "mesh"), "At /format: not a model file"},
-        {"other version", replaced(valid, "\"version\": 1", "\"version\": 2"),
+    };
+    // The valid text with its first occurrence of a piece replaced.
+    const struct {
+        const char* fault;
+        const char* from;
+        const char* to;
+        const char* message;
+    } replacements[] = {
+        {"syntax error", "\"version\": 1,", "\"version\": 1", "parse error at line 4, column 8"},
+        {"other format", "karvel-model", "mesh", "At /format: not a model file"},
+        {"other version", "\"version\": 1", "\"version\": 2",
          "At /version: version 2 is not supported"},
-        {"missing member", replaced(valid, "\"grid\"", "\"grids\""),
-         "At /: the member \"grid\" is missing"},
-        {"unknown kind",
-         replaced(valid, "\"LINE\", \"points\": [1, 2]", "\"SPLINE\", \"points\": [1, 2]"),
+        {"missing member", "\"grid\"", "\"grids\"", "At /: the member \"grid\" is missing"},
+        {"unknown kind", "\"LINE\", \"points\": [1, 2]", "\"SPLINE\", \"points\": [1, 2]",
          "At /segments/1/curve/kind: unknown curve kind \"SPLINE\""},
-        {"wrong point count", replaced(valid, "\"points\": [1, 2]", "\"points\": [1, 2, 0]"),
+        {"wrong point count", "\"points\": [1, 2]", "\"points\": [1, 2, 0]",
          "At /segments/1/curve/points: LINE takes 2 points, not 3"},
-        {"coinciding points", replaced(valid, "\"points\": [1, 2]", "\"points\": [1, 1]"),
+        {"coinciding points", "\"points\": [1, 2]", "\"points\": [1, 1]",
          "At /segments/1/curve/points: the points do not make a LINE curve"},
-        {"absurd number", replaced(valid, "[2.0, 0.0]", "[2.0, 1e300]"),
+        {"absurd number", "[2.0, 0.0]", "[2.0, 1e300]",
          "At /points/1/1: the number 1e+300 is out of range"},
-        {"too large for a double", replaced(valid, "[2.0, 0.0]", "[2.0, 1e999]"), "not valid JSON"},
-        {"text for a number", replaced(valid, "[2.0, 0.0]", "[2.0, \"0\"]"),
-         "At /points/1/1: a number is expected"},
-        {"negative grid", replaced(valid, "\"dx\": 1.0", "\"dx\": -1.0"),
+        {"too large for a double", "[2.0, 0.0]", "[2.0, 1e999]", "not valid JSON"},
+        {"text for a number", "[2.0, 0.0]", "[2.0, \"0\"]", "At /points/1/1: a number is expected"},
+        {"negative grid", "\"dx\": 1.0", "\"dx\": -1.0",
          "At /grid/dx: the number -1.0 is out of range"},
-        {"index out of range", replaced(valid, "\"polyline\": [1, 2]", "\"polyline\": [1, 3]"),
+        {"index out of range", "\"polyline\": [1, 2]", "\"polyline\": [1, 3]",
          "At /segments/1/polyline/1: the index 3 is out of range (0 to 2)"},
-        {"fractional index", replaced(valid, "\"polyline\": [1, 2]", "\"polyline\": [1, 2.5]"),
+        {"fractional index", "\"polyline\": [1, 2]", "\"polyline\": [1, 2.5]",
          "At /segments/1/polyline/1: an index (a whole number) is expected"},
-        {"polyline off its curve", replaced(valid, "\"polyline\": [1, 2]", "\"polyline\": [1, 0]"),
+        {"polyline off its curve", "\"polyline\": [1, 2]", "\"polyline\": [1, 0]",
          "At /segments/1/polyline: it does not fit the curve"},
-        {"segment out of range",
-         replaced(valid, "\"segments\": [0, 1, 2]", "\"segments\": [0, 1, 7]"),
+        {"segment out of range", "\"segments\": [0, 1, 2]", "\"segments\": [0, 1, 7]",
          "At /regions/0/segments/2: the index 7 is out of range (0 to 2)"},
-        {"region not closed", replaced(valid, "[true, true, true]", "[true, false, true]"),
+        {"region not closed", "[true, true, true]", "[true, false, true]",
          "At /regions/0/segments: the segments do not close"},
-        {"orientation count", replaced(valid, "[true, true, true]", "[true, true]"),
+        {"orientation count", "[true, true, true]", "[true, true]",
          "At /regions/0/orientations: one orientation per segment is expected"},
-        {"unknown generator", replaced(valid, "\"generator\": 3", "\"generator\": 4"),
+        {"unknown generator", "\"generator\": 3", "\"generator\": 4",
          "At /regions/0/mesh/generator: unknown generator 4"},
-        {"element of two nodes", replaced(valid, "[[0, 1, 2]]", "[[0, 1]]"),
+        {"element of two nodes", "[[0, 1, 2]]", "[[0, 1]]",
          "At /regions/0/mesh/elements/0: an element of three or four node indices is expected"},
-        {"element node out of range", replaced(valid, "[[0, 1, 2]]", "[[0, 1, 3]]"),
+        {"element node out of range", "[[0, 1, 2]]", "[[0, 1, 3]]",
          "At /regions/0/mesh/elements/0/2: the index 3 is out of range (0 to 2)"},
     };
+    for (const auto& r : replacements)
+        cases.push_back({r.fault, replaced(valid, r.from, r.to), r.message});
     for (const Case& c : cases) {
         const Reading reading = ModelFile::fromText(c.text);
         EXPECT_FALSE(reading.status) << c.fault;

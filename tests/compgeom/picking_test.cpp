@@ -1,6 +1,6 @@
 #include "compgeom/compgeom.h"
 
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,8 @@ TEST(PickLineTest, SegmentAgainstSquareWindow)
 
 TEST(ClosestPointSegmentTest, InteriorPointIsNew)
 {
-    const PntPtr p1 = pt(0, 0);
-    const PntPtr p2 = pt(10, 0);
+    const PntPtr p1 = pnt(0, 0);
+    const PntPtr p2 = pnt(10, 0);
     const ClosestPointSegmentResult r = CompGeom::getClosestPointSegment(p1, p2, Pnt2D(5, 3));
     EXPECT_EQ(r.distance, 3);
     EXPECT_EQ(*r.point, Pnt2D(5, 0));
@@ -60,8 +60,8 @@ TEST(ClosestPointSegmentTest, InteriorPointIsNew)
 
 TEST(ClosestPointSegmentTest, EndsAreTheEndObjectsWithExactParameters)
 {
-    const PntPtr p1 = pt(0, 0);
-    const PntPtr p2 = pt(10, 0);
+    const PntPtr p1 = pnt(0, 0);
+    const PntPtr p2 = pnt(10, 0);
     struct Case {
         Pnt2D p;
         bool atStart;
@@ -83,8 +83,8 @@ TEST(ClosestPointSegmentTest, EndsAreTheEndObjectsWithExactParameters)
 
 TEST(ClosestPointSegmentTest, ZeroLengthSegmentIsItsFirstEnd)
 {
-    const PntPtr p1 = pt(1, 1);
-    const PntPtr p2 = pt(1, 1);
+    const PntPtr p1 = pnt(1, 1);
+    const PntPtr p2 = pnt(1, 1);
     const ClosestPointSegmentResult r = CompGeom::getClosestPointSegment(p1, p2, Pnt2D(4, 5));
     EXPECT_EQ(r.point, p1);
     EXPECT_EQ(r.t, 0.0);

@@ -1,6 +1,6 @@
 #include "compgeom/pointchain.h"
 
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ void expectPoint(const Pnt2D& actual, double x, double y)
 
 TEST(PointChainTest, ClosestPointSeg)
 {
-    const std::vector<PntPtr> chain = polyline({{0, 0}, {2, 0}, {2, 2}});
+    const std::vector<PntPtr> chain = points({{0, 0}, {2, 0}, {2, 2}});
 
     // (1, 1) is 1 away from both chords: the earlier one wins.
     const ChainClosestPoint tie = PointChain::closestPointSeg(chain, 1, 1);

@@ -1,6 +1,6 @@
 #include "compgeom/compgeom.h"
 
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 #include "compgeom/randompolygons.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +14,21 @@ namespace {
 
 TEST(CounterClockwisePolygonTest, SignOfTheArea)
 {
-    const std::vector<PntPtr> square = polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const std::vector<PntPtr> square = points({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     EXPECT_TRUE(CompGeom::isCounterClockwisePolygon(square));
     EXPECT_FALSE(CompGeom::isCounterClockwisePolygon({square.rbegin(), square.rend()}));
-    EXPECT_FALSE(CompGeom::isCounterClockwisePolygon(polyline({{0, 0}, {1, 0}, {2, 0}})));
+    EXPECT_FALSE(CompGeom::isCounterClockwisePolygon(points({{0, 0}, {1, 0}, {2, 0}})));
     // A repeated first vertex adds a zero-length edge and changes nothing.
     EXPECT_TRUE(
-        CompGeom::isCounterClockwisePolygon(polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})));
+        CompGeom::isCounterClockwisePolygon(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})));
     EXPECT_FALSE(CompGeom::isCounterClockwisePolygon({}));
-    EXPECT_FALSE(CompGeom::isCounterClockwisePolygon(polyline({{0, 0}, {1, 0}})));
+    EXPECT_FALSE(CompGeom::isCounterClockwisePolygon(points({{0, 0}, {1, 0}})));
 }
 
 TEST(PointInPolygonTest, CrossingNumberRule)
 {
-    const std::vector<PntPtr> square = polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    const std::vector<PntPtr> diamond = polyline({{1, 0}, {2, 1}, {1, 2}, {0, 1}});
+    const std::vector<PntPtr> square = points({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const std::vector<PntPtr> diamond = points({{1, 0}, {2, 1}, {1, 2}, {0, 1}});
     struct Case {
         const std::vector<PntPtr>& polygon;
         Pnt2D point;
@@ -53,9 +53,9 @@ TEST(PointInPolygonTest, CrossingNumberRule)
 TEST(PointInPolygonTest, DegeneratePolygonsContainNothing)
 {
     EXPECT_FALSE(CompGeom::isPointInPolygon({}, Pnt2D(0, 0)));
-    EXPECT_FALSE(CompGeom::isPointInPolygon(polyline({{0, 0}}), Pnt2D(0, 0)));
-    EXPECT_FALSE(CompGeom::isPointInPolygon(polyline({{0, 0}, {2, 0}, {4, 0}}), Pnt2D(1, 0)));
-    EXPECT_FALSE(CompGeom::isPointInPolygon(polyline({{0, -1}, {0, 1}}), Pnt2D(-1, 0)));
+    EXPECT_FALSE(CompGeom::isPointInPolygon(points({{0, 0}}), Pnt2D(0, 0)));
+    EXPECT_FALSE(CompGeom::isPointInPolygon(points({{0, 0}, {2, 0}, {4, 0}}), Pnt2D(1, 0)));
+    EXPECT_FALSE(CompGeom::isPointInPolygon(points({{0, -1}, {0, 1}}), Pnt2D(-1, 0)));
 }
 
 int windingNumber(const std::vector<PntPtr>& polygon, const Pnt2D& p)

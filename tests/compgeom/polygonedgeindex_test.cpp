@@ -1,6 +1,7 @@
 #include "compgeom/polygonedgeindex.h"
 
 #include "compgeom/compgeom.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Points along the closed polygon through the corners, each edge divided into
-// `parts` equal parts. On slanted edges rounding leaves the division points a
-// hair off the straight line, as subdivision does.
-std::vector<PntPtr> dividedPolygon(const std::vector<Pnt2D>& corners, int parts)
-{
-    std::vector<PntPtr> polygon;
-    for (std::size_t c = 0; c < corners.size(); ++c) {
-        const Pnt2D& from = corners[c];
-        const Pnt2D& to = corners[(c + 1) % corners.size()];
-        for (int k = 0; k < parts; ++k)
-            polygon.push_back(std::make_shared<Pnt2D>(from + (to - from) * (double(k) / parts)));
-    }
-    return polygon;
-}
-
-std::vector<Pnt2D> rotated(const std::vector<Pnt2D>& corners, double degrees)
-{
-    const double c = std::cos(degrees * M_PI / 180.0);
-    const double s = std::sin(degrees * M_PI / 180.0);
-    std::vector<Pnt2D> turned;
-    for (const Pnt2D& p : corners)
-        turned.emplace_back(c * p.x - s * p.y, s * p.x + c * p.y);
-    return turned;
-}
 
 // A star whose spikes reach radius 3 between notches at radius 1.
 std::vector<Pnt2D> starCorners(int spikes)

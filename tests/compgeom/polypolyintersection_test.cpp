@@ -1,6 +1,6 @@
 #include "compgeom/compgeom.h"
 
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<PntPtr> fresh(const std::vector<Pnt2D>& points)
-{
-    std::vector<PntPtr> result;
-    for (const Pnt2D& p : points) {
-        result.push_back(pt(p.x, p.y));
-    }
-    return result;
-}
 
 struct Case {
     std::string name;
@@ -94,7 +85,7 @@ TEST(PolyPolyIntersectionTest, Examples)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        expectResult(CompGeom::computePolyPolyIntersection(fresh(c.polyA), fresh(c.polyB)), c);
+        expectResult(CompGeom::computePolyPolyIntersection(points(c.polyA), points(c.polyB)), c);
     }
 }
 
@@ -105,21 +96,23 @@ TEST(PolyPolyIntersectionTest, RepeatedVertexChangesNothing)
             std::vector<Pnt2D> doubled = c.polyA;
             doubled.insert(doubled.begin() + k, c.polyA[k]);
             SCOPED_TRACE(c.name + ", vertex " + std::to_string(k) + " of A repeated");
-            expectResult(CompGeom::computePolyPolyIntersection(fresh(doubled), fresh(c.polyB)), c);
+            expectResult(CompGeom::computePolyPolyIntersection(points(doubled), points(c.polyB)),
+                         c);
         }
         for (size_t k = 0; k < c.polyB.size(); ++k) {
             std::vector<Pnt2D> doubled = c.polyB;
             doubled.insert(doubled.begin() + k, c.polyB[k]);
             SCOPED_TRACE(c.name + ", vertex " + std::to_string(k) + " of B repeated");
-            expectResult(CompGeom::computePolyPolyIntersection(fresh(c.polyA), fresh(doubled)), c);
+            expectResult(CompGeom::computePolyPolyIntersection(points(c.polyA), points(doubled)),
+                         c);
         }
     }
 }
 
 TEST(PolyPolyIntersectionTest, PointsAreVertexObjectsOfEitherPolyline)
 {
-    const std::vector<PntPtr> a = polyline({{0, 0}, {4, 0}});
-    const std::vector<PntPtr> b = polyline({{2, 0}, {6, 0}});
+    const std::vector<PntPtr> a = points({{0, 0}, {4, 0}});
+    const std::vector<PntPtr> b = points({{2, 0}, {6, 0}});
     const PolyPolyIntersectionResult r = CompGeom::computePolyPolyIntersection(a, b);
     ASSERT_EQ(r.pts.size(), 2u);
     EXPECT_EQ(r.pts[0], b[0]);
@@ -131,8 +124,8 @@ TEST(PolyPolyIntersectionTest, DegenerateInputGivesNothing)
     const std::vector<Pnt2D> line = {{0, 0}, {2, 0}};
     const std::vector<std::vector<Pnt2D>> degenerate = {{}, {{1, 0}}, {{1, 0}, {1, 0}}};
     for (const std::vector<Pnt2D>& other : degenerate) {
-        for (const auto& r : {CompGeom::computePolyPolyIntersection(fresh(line), fresh(other)),
-                              CompGeom::computePolyPolyIntersection(fresh(other), fresh(line))}) {
+        for (const auto& r : {CompGeom::computePolyPolyIntersection(points(line), points(other)),
+                              CompGeom::computePolyPolyIntersection(points(other), points(line))}) {
             EXPECT_FALSE(r.status) << other.size() << " vertices";
             EXPECT_TRUE(r.pts.empty());
             EXPECT_TRUE(r.paramA.empty());
@@ -169,7 +162,7 @@ TEST(PolyPolyIntersectionTest, SwappingThePolylinesSwapsTheParameters)
     const auto randomPolyline = [&]() {
         std::vector<PntPtr> poly;
         for (int k = 0; k < 8; ++k) {
-            poly.push_back(pt(coord(random), coord(random)));
+            poly.push_back(pnt(coord(random), coord(random)));
         }
         return poly;
     };

@@ -29,14 +29,4 @@ inline std::vector<PntPtr> randomStarPolygon(std::mt19937& random)
     return polygon;
 }
 
-// Twice the signed area, summed over the shoelace formula.
-inline double doubleSignedArea(const std::vector<PntPtr>& polygon)
-{
-    double sum = 0.0;
-    for (size_t k = 0; k < polygon.size(); ++k) {
-        sum += Pnt2D::crossprod(*polygon[k], *polygon[(k + 1) % polygon.size()]);
-    }
-    return sum;
-}
-
 #endif

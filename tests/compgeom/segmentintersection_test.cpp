@@ -1,6 +1,6 @@
 #include "compgeom/compgeom.h"
 
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ TEST(SegmentSegmentIntersectionTest, KindsPointsAndParameters)
         {{0, 0}, {1, 0}, {1 + 8e-8, -1}, {1 + 8e-8, 1}, NO, NONE, {}, 0, 0},
     };
     for (const Case& c : cases) {
-        const std::array<PntPtr, 5> given = {nullptr, pt(c.p1.x, c.p1.y), pt(c.p2.x, c.p2.y),
-                                             pt(c.p3.x, c.p3.y), pt(c.p4.x, c.p4.y)};
+        const std::array<PntPtr, 5> given = {nullptr, pnt(c.p1.x, c.p1.y), pnt(c.p2.x, c.p2.y),
+                                             pnt(c.p3.x, c.p3.y), pnt(c.p4.x, c.p4.y)};
         const SegSegIntersectionResult r =
             CompGeom::computeSegmentSegmentIntersection(given[1], given[2], given[3], given[4]);
         SCOPED_TRACE(toString(c.kind) + " case at (" + std::to_string(c.p3.x) + "," +
@@ -78,7 +78,7 @@ TEST(SegmentSegmentIntersectionTest, ClassificationDoesNotDependOnScale)
         const double x0 = 5;
         const double y0 = 5;
         const SegSegIntersectionResult cross = CompGeom::computeSegmentSegmentIntersection(
-            pt(x0, y0), pt(x0 + side, y0 + side), pt(x0, y0 + side), pt(x0 + side, y0));
+            pnt(x0, y0), pnt(x0 + side, y0 + side), pnt(x0, y0 + side), pnt(x0 + side, y0));
         EXPECT_EQ(cross.kind, SegIntersection::DO_INTERSECT);
         ASSERT_NE(cross.ptInters, nullptr);
         EXPECT_NEAR(cross.ptInters->x, x0 + side / 2, 1e-15 * x0 + 1e-9 * side);
@@ -88,8 +88,8 @@ TEST(SegmentSegmentIntersectionTest, ClassificationDoesNotDependOnScale)
 
         const double skew = 1e-10 * side;
         const SegSegIntersectionResult along = CompGeom::computeSegmentSegmentIntersection(
-            pt(x0, y0), pt(x0 + side, y0), pt(x0 + side / 2, y0 + skew),
-            pt(x0 + 1.5 * side, y0 - skew));
+            pnt(x0, y0), pnt(x0 + side, y0), pnt(x0 + side / 2, y0 + skew),
+            pnt(x0 + 1.5 * side, y0 - skew));
         EXPECT_EQ(along.kind, SegIntersection::COLLINEAR);
     }
 }
@@ -180,7 +180,8 @@ TEST(LineLineIntersectionTest, EveryCollinearConfiguration)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
-        const std::array<PntPtr, 5> given = {nullptr, pt(0, 0), pt(4, 0), pt(c.x3, 0), pt(c.x4, 0)};
+        const std::array<PntPtr, 5> given = {nullptr, pnt(0, 0), pnt(4, 0), pnt(c.x3, 0),
+                                             pnt(c.x4, 0)};
         expectLineLine(
             CompGeom::computeLineLineIntersection(given[1], given[2], given[3], given[4]), given,
             c.expected);
@@ -189,32 +190,32 @@ TEST(LineLineIntersectionTest, EveryCollinearConfiguration)
 
 TEST(LineLineIntersectionTest, NonCollinearPairs)
 {
-    const PntPtr a = pt(0, 0);
-    const PntPtr b = pt(2, 2);
+    const PntPtr a = pnt(0, 0);
+    const PntPtr b = pnt(2, 2);
     const LineLineIntersectionResult cross =
-        CompGeom::computeLineLineIntersection(a, b, pt(0, 2), pt(2, 0));
+        CompGeom::computeLineLineIntersection(a, b, pnt(0, 2), pnt(2, 0));
     ASSERT_TRUE(cross.status);
     ASSERT_EQ(cross.pts.size(), 1u);
     EXPECT_EQ(*cross.pts[0], Pnt2D(1, 1));
     EXPECT_EQ(cross.paramA, std::vector<double>{0.5});
     EXPECT_EQ(cross.paramB, std::vector<double>{0.5});
 
-    const PntPtr end = pt(1, 0);
+    const PntPtr end = pnt(1, 0);
     const LineLineIntersectionResult touch =
-        CompGeom::computeLineLineIntersection(pt(0, 0), pt(2, 0), end, pt(1, 1));
+        CompGeom::computeLineLineIntersection(pnt(0, 0), pnt(2, 0), end, pnt(1, 1));
     ASSERT_EQ(touch.pts.size(), 1u);
     EXPECT_EQ(touch.pts[0], end);
 
     // Parallel with overlapping extents, but not on one line.
     EXPECT_FALSE(
-        CompGeom::computeLineLineIntersection(pt(0, 0), pt(4, 4), pt(1, 0), pt(5, 4)).status);
+        CompGeom::computeLineLineIntersection(pnt(0, 0), pnt(4, 4), pnt(1, 0), pnt(5, 4)).status);
 }
 
 TEST(LineLineIntersectionTest, ZeroLengthSegmentMeetsNothing)
 {
-    const PntPtr p = pt(1, 0);
-    for (const auto& r : {CompGeom::computeLineLineIntersection(p, p, pt(0, 0), pt(2, 0)),
-                          CompGeom::computeLineLineIntersection(pt(0, 0), pt(2, 0), p, p),
+    const PntPtr p = pnt(1, 0);
+    for (const auto& r : {CompGeom::computeLineLineIntersection(p, p, pnt(0, 0), pnt(2, 0)),
+                          CompGeom::computeLineLineIntersection(pnt(0, 0), pnt(2, 0), p, p),
                           CompGeom::computeLineLineIntersection(p, p, p, p)}) {
         EXPECT_FALSE(r.status);
         EXPECT_TRUE(r.pts.empty());

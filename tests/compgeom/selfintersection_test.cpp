@@ -1,6 +1,6 @@
 #include "compgeom/compgeom.h"
 
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,6 @@ struct Case {
     std::vector<Pnt2D> pts;
     std::vector<bool> overlap;
 };
-
-std::vector<PntPtr> fresh(const std::vector<Pnt2D>& points)
-{
-    std::vector<PntPtr> result;
-    for (const Pnt2D& p : points) {
-        result.push_back(pt(p.x, p.y));
-    }
-    return result;
-}
 
 void expectResult(const SelfIntersectionResult& r, const Case& c)
 {
@@ -93,7 +84,7 @@ TEST(SplitSelfIntersectedTest, Examples)
 {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        expectResult(CompGeom::splitSelfIntersected(fresh(c.poly)), c);
+        expectResult(CompGeom::splitSelfIntersected(points(c.poly)), c);
     }
 }
 
@@ -104,34 +95,34 @@ TEST(SplitSelfIntersectedTest, RepeatedVertexChangesNothing)
             std::vector<Pnt2D> doubled = c.poly;
             doubled.insert(doubled.begin() + k, c.poly[k]);
             SCOPED_TRACE(c.name + ", vertex " + std::to_string(k) + " repeated");
-            expectResult(CompGeom::splitSelfIntersected(fresh(doubled)), c);
+            expectResult(CompGeom::splitSelfIntersected(points(doubled)), c);
         }
     }
 }
 
 TEST(SplitSelfIntersectedTest, PointsAreTheVertexObjectsExceptAtCrossings)
 {
-    const std::vector<PntPtr> square = polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    const std::vector<PntPtr> square = points({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
     const SelfIntersectionResult closed = CompGeom::splitSelfIntersected(square);
     ASSERT_EQ(closed.pts.size(), 2u);
     // The last chord touches the first at its start: the first chord's end is reported.
     EXPECT_EQ(closed.pts[0], square[0]);
     EXPECT_EQ(closed.pts[1], square[0]);
 
-    const std::vector<PntPtr> straight = polyline({{0, 0}, {1, 0}, {2, 0}});
+    const std::vector<PntPtr> straight = points({{0, 0}, {1, 0}, {2, 0}});
     const SelfIntersectionResult ends = CompGeom::splitSelfIntersected(straight);
     ASSERT_EQ(ends.pts.size(), 2u);
     EXPECT_EQ(ends.pts[0], straight[0]);
     EXPECT_EQ(ends.pts[1], straight[2]);
 
-    const std::vector<PntPtr> fold = polyline({{0, 0}, {2, 0}, {1, 0}});
+    const std::vector<PntPtr> fold = points({{0, 0}, {2, 0}, {1, 0}});
     const SelfIntersectionResult folded = CompGeom::splitSelfIntersected(fold);
     ASSERT_EQ(folded.pts.size(), 3u);
     EXPECT_EQ(folded.pts[0], fold[2]);
     EXPECT_EQ(folded.pts[1], fold[1]);
     EXPECT_EQ(folded.pts[2], fold[2]);
 
-    const std::vector<PntPtr> crossing = polyline({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, -1}});
+    const std::vector<PntPtr> crossing = points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, -1}});
     const SelfIntersectionResult crossed = CompGeom::splitSelfIntersected(crossing);
     ASSERT_EQ(crossed.pts.size(), 2u);
     EXPECT_EQ(crossed.pts[0], crossed.pts[1]);
@@ -146,15 +137,15 @@ TEST(SplitSelfIntersectedTest, PointsAreTheVertexObjectsExceptAtCrossings)
 TEST(SplitSelfIntersectedTest, RunOfCloseRecordsCollapsesIntoItsFirst)
 {
     const double d = 0.6e-7;
-    const std::vector<PntPtr> zigzag = polyline({{0, 0},
-                                                 {10, 0},
-                                                 {10, 5},
-                                                 {5, 5},
-                                                 {5, -1},
-                                                 {5 + d, -1},
-                                                 {5 + d, 1},
-                                                 {5 + 2 * d, 1},
-                                                 {5 + 2 * d, -1}});
+    const std::vector<PntPtr> zigzag = points({{0, 0},
+                                               {10, 0},
+                                               {10, 5},
+                                               {5, 5},
+                                               {5, -1},
+                                               {5 + d, -1},
+                                               {5 + d, 1},
+                                               {5 + 2 * d, 1},
+                                               {5 + 2 * d, -1}});
     const double total = 30 + 2 * d;
     const SelfIntersectionResult r = CompGeom::splitSelfIntersected(zigzag);
     ASSERT_TRUE(r.status);
@@ -171,7 +162,7 @@ TEST(SplitSelfIntersectedTest, DegenerateInputGivesNothing)
     const std::vector<std::vector<Pnt2D>> inputs = {
         {}, {{1, 1}}, {{0, 0}, {1, 0}}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}};
     for (const std::vector<Pnt2D>& input : inputs) {
-        const SelfIntersectionResult r = CompGeom::splitSelfIntersected(fresh(input));
+        const SelfIntersectionResult r = CompGeom::splitSelfIntersected(points(input));
         EXPECT_FALSE(r.status) << input.size() << " vertices";
         EXPECT_TRUE(r.pts.empty());
         EXPECT_TRUE(r.params.empty());

@@ -1,7 +1,7 @@
 #include "compgeom/tesselation.h"
 
 #include "compgeom/compgeom.h"
-#include "compgeom/polylines.h"
+#include "support/builders.h"
 #include "compgeom/randompolygons.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(TessellateTest, Examples)
     for (const Case& c : cases) {
         std::vector<PntPtr> polygon;
         for (const Pnt2D& p : c.polygon) {
-            polygon.push_back(pt(p.x, p.y));
+            polygon.push_back(pnt(p.x, p.y));
         }
         EXPECT_EQ(Tesselation::tessellate(polygon), c.triangles) << c.name;
     }
@@ -66,7 +66,7 @@ TEST(TessellateTest, StarPolygonsSplitIntoCounterClockwiseTrianglesCoveringTheAr
             EXPECT_GT(area, 0.0) << "trial " << trial;
             areaSum += area;
         }
-        const double polygonArea = doubleSignedArea(polygon);
+        const double polygonArea = signedArea2(polygon);
         EXPECT_NEAR(areaSum, polygonArea, 1e-9 * polygonArea) << "trial " << trial;
     }
 }
@@ -90,7 +90,7 @@ std::vector<PntPtr> latticePolygon(std::mt19937& random, bool starShaped)
     }
     std::vector<PntPtr> polygon;
     for (const auto& vertex : vertices) {
-        polygon.push_back(pt(vertex.second.x, vertex.second.y));
+        polygon.push_back(pnt(vertex.second.x, vertex.second.y));
     }
     return polygon;
 }
@@ -104,11 +104,11 @@ std::vector<PntPtr> serratedRing(int teeth)
     for (int k = 0; k <= 2 * teeth; ++k) {
         const double angle = gap + (2 * M_PI - 2 * gap) * k / (2 * teeth);
         const double radius = k % 2 == 0 ? 10.0 : 8.0;
-        polygon.push_back(pt(radius * std::cos(angle), radius * std::sin(angle)));
+        polygon.push_back(pnt(radius * std::cos(angle), radius * std::sin(angle)));
     }
     for (int k = teeth; k >= 0; --k) {
         const double angle = gap + (2 * M_PI - 2 * gap) * k / teeth;
-        polygon.push_back(pt(4.0 * std::cos(angle), 4.0 * std::sin(angle)));
+        polygon.push_back(pnt(4.0 * std::cos(angle), 4.0 * std::sin(angle)));
     }
     return polygon;
 }
@@ -120,7 +120,7 @@ std::vector<PntPtr> lobedStar(int n)
     for (int k = 0; k < n; ++k) {
         const double angle = 2 * M_PI * k / n;
         const double radius = 10.0 + 4.0 * std::sin(7.0 * angle);
-        polygon.push_back(pt(radius * std::cos(angle), radius * std::sin(angle)));
+        polygon.push_back(pnt(radius * std::cos(angle), radius * std::sin(angle)));
     }
     return polygon;
 }
@@ -155,7 +155,7 @@ TEST(TessellateTest, EqualsTheEarTestOverEveryVertex)
 TEST(TessellateTest, EarTestIgnoresCutVerticesAndCornerDuplicates)
 {
     // (0.5, 0.2) lies inside the triangle (0, 0), (1, 0), (0, 1).
-    const std::vector<PntPtr> polygon = polyline({{0, 0}, {1, 0}, {0, 1}, {0.5, 0.2}, {0, 0}});
+    const std::vector<PntPtr> polygon = points({{0, 0}, {1, 0}, {0, 1}, {0.5, 0.2}, {0, 0}});
     EXPECT_FALSE(Tesselation::ear_Q(0, 1, 2, polygon, {true, true, true, true, true}));
     EXPECT_TRUE(Tesselation::ear_Q(0, 1, 2, polygon, {true, true, true, false, true}));
     EXPECT_FALSE(Tesselation::ear_Q(2, 1, 0, polygon, {true, true, true, false, true}));

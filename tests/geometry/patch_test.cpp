@@ -20,8 +20,8 @@ class SquarePatchTest : public ::testing::Test {
   protected:
     SquarePatchTest()
     {
-        for (const CurvePtr& side : {makeLine(0, 0, 6, 0), makeLine(6, 4, 6, 0),
-                                     makeLine(6, 4, 0, 4), makeLine(0, 4, 0, 0)})
+        for (const auto& side : {makeLine(0, 0, 6, 0), makeLine(6, 4, 6, 0), makeLine(6, 4, 0, 4),
+                                 makeLine(0, 4, 0, 0)})
             sides.push_back(std::make_shared<Segment>(side));
         sides[0]->setSdvPoints(newPoints(2, 0, 0, 2, 0));
         sides[1]->setSdvPoints(newPoints(1, 6, 4, 0, -2));

@@ -85,14 +85,6 @@ std::vector<Piece> pieceShapes(const std::vector<SegmentPtr>& pieces)
     return shapes;
 }
 
-std::vector<PntPtr> points(std::initializer_list<Pnt2D> coords)
-{
-    std::vector<PntPtr> pts;
-    for (const Pnt2D& p : coords)
-        pts.push_back(std::make_shared<Pnt2D>(p));
-    return pts;
-}
-
 TEST(SegmentSplitTest, CutsALineIntoPiecesInOrder)
 {
     const struct {

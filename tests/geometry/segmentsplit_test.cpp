@@ -6,6 +6,7 @@
 #include "geometry/curves/line.h"
 #include "geometry/curves/polyline.h"
 #include "geometry/curves/quadbezier.h"
+#include "support/builders.h"
 #include "support/restcutsplit.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,6 @@
 // miss their points.
 namespace {
 
-template <typename Kind> CurvePtr curveThrough(const std::vector<Pnt2D>& clicks)
-{
-    CurvePtr curve = std::make_shared<Kind>();
-    for (const Pnt2D& click : clicks)
-        curve->addCtrlPoint(click.x, click.y);
-    return curve;
-}
-
 // The clicks of a random curve of the kind, and the curve built from them:
 // building twice gives two curves that share no point object.
 struct RandomCurve {
@@ -41,17 +34,17 @@ struct RandomCurve {
     {
         switch (kind) {
         case CurveType::LINE:
-            return curveThrough<Line>(clicks);
+            return collectCurve<Line>(clicks);
         case CurveType::POLYLINE:
-            return curveThrough<Polyline>(clicks);
+            return collectCurve<Polyline>(clicks);
         case CurveType::QUADBEZIER:
-            return curveThrough<QuadBezier>(clicks);
+            return collectCurve<QuadBezier>(clicks);
         case CurveType::CUBICBEZIER:
-            return curveThrough<CubicBezier>(clicks);
+            return collectCurve<CubicBezier>(clicks);
         case CurveType::CIRCLE:
-            return curveThrough<Circle>(clicks);
+            return collectCurve<Circle>(clicks);
         default:
-            return curveThrough<CircleArc>(clicks);
+            return collectCurve<CircleArc>(clicks);
         }
     }
 };

@@ -78,14 +78,6 @@ class ControllerFixture : public ::testing::Test {
         return controller->windowTitle();
     }
 
-    // A right click in collection mode sets the pick tolerance from the current
-    // world window and, with no point collected, returns to selection mode.
-    void takePickTolerance() const
-    {
-        controller->actionLine->trigger();
-        driver->click(5.0, 5.0, Qt::RightButton);
-    }
-
     std::unique_ptr<AppController> controller;
     GLCanvas* canvas = nullptr;
     std::unique_ptr<CanvasDriver> driver;

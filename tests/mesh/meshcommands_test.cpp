@@ -1,10 +1,6 @@
 #include "appmodel.h"
 #include "geometry/curves/circlearc.h"
-#include "mesh/meshpatch.h"
-#include "mesh/meshsegment.h"
-#include "support/meshinvariants.h"
-#include "support/modelbuilder.h"
-#include "support/recordingmessenger.h"
+#include "support/modelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +9,7 @@
 
 // The model's subdivision and meshing commands, on regions drawn as closed
 // chains of lines.
-class MeshCommands : public ::testing::Test {
+class MeshCommands : public ModelFixture {
   public:
     // A closed chain of lines through the corners, made a patch.
     PatchPtr addRegion(std::initializer_list<Pnt2D> corners)
@@ -22,11 +18,11 @@ class MeshCommands : public ::testing::Test {
         std::vector<SegmentPtr> sides;
         for (std::size_t i = 0; i < pts.size(); ++i) {
             const Pnt2D& to = pts[(i + 1) % pts.size()];
-            sides.push_back(addCurve(model, makeLine(pts[i].x, pts[i].y, to.x, to.y)));
+            sides.push_back(addCurve(makeLine(pts[i].x, pts[i].y, to.x, to.y)));
         }
         for (const SegmentPtr& side : sides)
             side->setSelected(true);
-        model.createPatch();
+        createPatch();
         EXPECT_TRUE(messenger.messages.empty());
         return model.getPatches().back();
     }
@@ -36,15 +32,13 @@ class MeshCommands : public ::testing::Test {
     // (-3, 0), subdivided into the given numbers of parts.
     PatchPtr addCrescent(int outerParts, int innerParts)
     {
-        const SegmentPtr outer =
-            addCurve(model, collectCurve<CircleArc>({{0, 0}, {3, 0}, {-3, 0}}));
-        const SegmentPtr inner =
-            addCurve(model, collectCurve<CircleArc>({{0, -2}, {3, 0}, {-3, 0}}));
+        const SegmentPtr outer = addCurve(collectCurve<CircleArc>({{0, 0}, {3, 0}, {-3, 0}}));
+        const SegmentPtr inner = addCurve(collectCurve<CircleArc>({{0, -2}, {3, 0}, {-3, 0}}));
         subdivide({outer}, outerParts);
         subdivide({inner}, innerParts);
         outer->setSelected(true);
         inner->setSelected(true);
-        model.createPatch();
+        createPatch();
         EXPECT_TRUE(messenger.messages.empty());
         return model.getPatches().back();
     }
@@ -53,35 +47,13 @@ class MeshCommands : public ::testing::Test {
     {
         return addRegion({{x0, 0}, {x0 + size, 0}, {x0 + size, size}, {x0, size}});
     }
-
-    void subdivide(const std::vector<SegmentPtr>& segments, int n)
-    {
-        for (const SegmentPtr& segment : segments)
-            segment->setSelected(true);
-        meshSegment.setNumberOfSubdivisions(n);
-        meshSegment.setSubdivisionRatio(1.0);
-        model.applySdvToSelectedSegments();
-    }
-
-    void mesh(const std::vector<PatchPtr>& regions, int code)
-    {
-        for (const PatchPtr& patch : regions)
-            patch->setSelected(true);
-        meshPatch.setMeshGenerator(code);
-        model.applyMeshToSelectedPatches();
-    }
-
-    RecordingMessenger messenger;
-    MeshSegment meshSegment;
-    MeshPatch meshPatch;
-    AppModel model{&messenger, &meshSegment, &meshPatch};
 };
 
 TEST_F(MeshCommands, SubdividesTheSelectedSegmentsAndDeselectsThem)
 {
-    const SegmentPtr first = addCurve(model, makeLine(0, 0, 12, 0));
-    const SegmentPtr second = addCurve(model, makeLine(0, 5, 12, 5));
-    const SegmentPtr third = addCurve(model, makeLine(0, 9, 12, 9));
+    const SegmentPtr first = addCurve(makeLine(0, 0, 12, 0));
+    const SegmentPtr second = addCurve(makeLine(0, 5, 12, 5));
+    const SegmentPtr third = addCurve(makeLine(0, 9, 12, 9));
     subdivide({second}, 2);
 
     subdivide({first, third}, 4);
@@ -98,7 +70,7 @@ TEST_F(MeshCommands, SubdividesTheSelectedSegmentsAndDeselectsThem)
 
 TEST_F(MeshCommands, SubdividingIntoOnePartClearsTheSubdivision)
 {
-    const SegmentPtr segment = addCurve(model, makeLine(0, 0, 12, 0));
+    const SegmentPtr segment = addCurve(makeLine(0, 0, 12, 0));
     subdivide({segment}, 4);
 
     subdivide({segment}, 1);
@@ -135,7 +107,7 @@ TEST_F(MeshCommands, BilinearMeshOfOppositeSidesWithEqualCounts)
     const PatchMesh result = patch->getMesh();
     EXPECT_EQ(result.points.size(), 12u);
     EXPECT_EQ(result.elements.size(), 6u);
-    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+    EXPECT_TRUE(isSoundMesh(*patch));
 }
 
 TEST_F(MeshCommands, TrilinearMeshOfThreeEqualSides)
@@ -147,7 +119,7 @@ TEST_F(MeshCommands, TrilinearMeshOfThreeEqualSides)
 
     const PatchMesh result = patch->getMesh();
     EXPECT_EQ(result.elements.size(), 16u);
-    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+    EXPECT_TRUE(isSoundMesh(*patch));
 }
 
 TEST_F(MeshCommands, DelaunayMeshesARegionWithoutSubdivision)
@@ -158,7 +130,7 @@ TEST_F(MeshCommands, DelaunayMeshesARegionWithoutSubdivision)
 
     const PatchMesh result = patch->getMesh();
     EXPECT_FALSE(result.elements.empty());
-    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+    EXPECT_TRUE(isSoundMesh(*patch));
 }
 
 // The command stops at the first refused patch and says why, once: the
@@ -248,7 +220,7 @@ TEST_F(MeshCommands, DelaunayMeshesACrescentOnceItsBoundaryNoLongerCrossesItself
     EXPECT_TRUE(messenger.messages.empty());
     const PatchMesh result = patch->getMesh();
     ASSERT_FALSE(result.elements.empty());
-    EXPECT_TRUE(isValidMeshCovering(result.points, result.elements, patch->getMeshBdryPoints()));
+    EXPECT_TRUE(isSoundMesh(*patch));
 }
 
 TEST_F(MeshCommands, ARefusedPatchKeepsItsMeshAndAnAcceptedOneReplacesIt)

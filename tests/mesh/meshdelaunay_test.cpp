@@ -1,8 +1,8 @@
 #include "mesh/meshdelaunay.h"
 
 #include "compgeom/compgeom.h"
-#include "mesh/meshsegment.h"
 #include "support/meshinvariants.h"
+#include "support/regions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,6 @@
 #include <string>
 
 namespace {
-
-// Points along the closed polygon through the corners, each edge divided
-// into `parts` equal parts.
-std::vector<PntPtr> dividedPolygon(const std::vector<Pnt2D>& corners, int parts)
-{
-    std::vector<PntPtr> boundary;
-    for (std::size_t c = 0; c < corners.size(); ++c) {
-        const Pnt2D& from = corners[c];
-        const Pnt2D& to = corners[(c + 1) % corners.size()];
-        for (int k = 0; k < parts; ++k)
-            boundary.push_back(std::make_shared<Pnt2D>(from + (to - from) * (double(k) / parts)));
-    }
-    return boundary;
-}
 
 double longestEdge(const std::vector<PntPtr>& loop)
 {
@@ -50,45 +36,6 @@ void expectBoundaryNodesFirst(const MeshResult& mesh, const std::vector<PntPtr>&
         EXPECT_EQ(*mesh.points[b], *boundary[b]) << "boundary point " << b;
 }
 
-struct Division {
-    int parts;
-    double ratio;
-};
-
-// The corners with each side subdivided as the subdivision window does, side
-// c from corner c to the next by divisions[c]; on a slanted side rounding
-// leaves the points a hair off the straight line.
-std::vector<PntPtr> subdividedPolygon(const std::vector<Pnt2D>& corners,
-                                      const std::vector<Division>& divisions)
-{
-    std::vector<PntPtr> boundary;
-    for (std::size_t c = 0; c < corners.size(); ++c) {
-        boundary.push_back(std::make_shared<Pnt2D>(corners[c]));
-        for (const PntPtr& p :
-             MeshSegment::generateLineSdvPnts(corners[c], corners[(c + 1) % corners.size()],
-                                              divisions[c].parts, divisions[c].ratio))
-            boundary.push_back(p);
-    }
-    return boundary;
-}
-
-std::vector<PntPtr> subdividedPolygon(const std::vector<Pnt2D>& corners, int parts, double ratio)
-{
-    return subdividedPolygon(corners, std::vector<Division>(corners.size(), {parts, ratio}));
-}
-
-std::vector<Pnt2D> rotated(const std::vector<Pnt2D>& corners, double degrees)
-{
-    const double c = std::cos(degrees * M_PI / 180.0);
-    const double s = std::sin(degrees * M_PI / 180.0);
-    std::vector<Pnt2D> turned;
-    for (const Pnt2D& p : corners)
-        turned.emplace_back(c * p.x - s * p.y, s * p.x + c * p.y);
-    return turned;
-}
-
-const std::vector<Pnt2D> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-
 } // namespace
 
 TEST(MeshDelaunay, AcceptsExactlyOneLoopOfAnyLength)
@@ -98,6 +45,19 @@ TEST(MeshDelaunay, AcceptsExactlyOneLoopOfAnyLength)
     EXPECT_TRUE(generator.setLoops({{3, 1, 4, 1, 5}}));
     EXPECT_FALSE(generator.setLoops({}));
     EXPECT_FALSE(generator.setLoops({{1, 1, 1}, {1, 1, 1}}));
+}
+
+// Every shared region, evenly or gradedly subdivided: the mesh fills each of
+// them soundly.
+TEST(MeshDelaunay, MeshesTheSharedRegionsSoundly)
+{
+    expectSoundMeshes<MeshDelaunay>({
+        {"square", regions::square, 1, 1.0},
+        {"skewed quadrilateral in graded thirds", regions::skewedQuad, 3, 2.0},
+        {"right triangle in quarters", regions::rightTriangle, 4, 1.0},
+        {"slanted triangle in graded fifths", regions::slantedTriangle, 5, 0.5},
+        {"L-shape in thirds", regions::lShape, 3, 1.0},
+    });
 }
 
 // A convex region is covered by the whole refined hull triangulation. The
@@ -121,7 +81,7 @@ TEST(MeshDelaunay, ConvexRegionIsCoveredWithinTheAreaBound)
 
         ASSERT_TRUE(mesh.status);
         expectBoundaryNodesFirst(mesh, boundary);
-        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+        EXPECT_TRUE(isSoundMesh(mesh, boundary));
         for (const MeshElement& triangle : mesh.elements)
             EXPECT_LE(triangleArea(mesh, triangle), edge * edge * std::sqrt(3.0) / 4.0);
     }
@@ -169,12 +129,12 @@ TEST(MeshDelaunay, FinerSubdivisionGivesSmallerTriangles)
 // notch; its centroid lies outside, so it goes.
 TEST(MeshDelaunay, DropsTheBoundaryTriangleAcrossANotch)
 {
-    const auto boundary = dividedPolygon(lShape, 1);
+    const auto boundary = dividedPolygon(regions::lShape, 1);
     const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
 
     ASSERT_TRUE(mesh.status);
     expectBoundaryNodesFirst(mesh, boundary);
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }
 
 // No node lies outside, whether the library inserts vertices (refined) or
@@ -190,7 +150,7 @@ TEST(MeshDelaunay, CoversARefinedNonConvexRegionAndNothingOutside)
         std::vector<PntPtr> boundary;
         bool refined;
     } cases[] = {
-        {"L-shape in quarters", dividedPolygon(lShape, 4), true},
+        {"L-shape in quarters", dividedPolygon(regions::lShape, 4), true},
         {"thin L-shape in graded quarters", subdividedPolygon(thinL, 4, 3.0), false},
         {"notched square in fifths", dividedPolygon(notched, 5), true},
     };
@@ -208,7 +168,7 @@ TEST(MeshDelaunay, CoversARefinedNonConvexRegionAndNothingOutside)
             EXPECT_TRUE(MeshDelaunay::pickLoop(c.boundary, *mesh.points[p], tol) ||
                         CompGeom::isPointInPolygon(c.boundary, *mesh.points[p]))
                 << "node " << p << " lies outside";
-        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, c.boundary));
+        EXPECT_TRUE(isSoundMesh(mesh, c.boundary));
     }
 }
 
@@ -235,7 +195,7 @@ TEST(MeshDelaunay, CoversRegionsWithPartsFarShorterThanTheLongestSide)
 
         ASSERT_TRUE(mesh.status);
         expectBoundaryNodesFirst(mesh, boundary);
-        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+        EXPECT_TRUE(isSoundMesh(mesh, boundary));
     }
 }
 
@@ -244,11 +204,11 @@ TEST(MeshDelaunay, CoversRegionsWithPartsFarShorterThanTheLongestSide)
 TEST(MeshDelaunay, BoundaryWithoutAreaGivesNodesOnly)
 {
     const std::vector<std::vector<PntPtr>> boundaries = {
-        makePoints({{1, 1}}),
-        makePoints({{0, 0}, {3, 1}}),
-        makePoints({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
-        makePoints({{0, 0}, {1, 1}, {2, 2}, {1, 1}}),
-        makePoints({{2, 2}, {2, 2}, {2, 2}}),
+        points({{1, 1}}),
+        points({{0, 0}, {3, 1}}),
+        points({{0, 0}, {1, 0}, {2, 0}, {3, 0}}),
+        points({{0, 0}, {1, 1}, {2, 2}, {1, 1}}),
+        points({{2, 2}, {2, 2}, {2, 2}}),
     };
     for (const auto& boundary : boundaries) {
         SCOPED_TRACE(::testing::Message() << "case " << &boundary - boundaries.data());
@@ -262,7 +222,7 @@ TEST(MeshDelaunay, BoundaryWithoutAreaGivesNodesOnly)
 
 TEST(MeshDelaunay, PickLoopFindsPointsNearAnyEdgeOfTheClosedLoop)
 {
-    const auto square = makePoints({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    const auto square = points({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
     const struct {
         Pnt2D point;
         bool picked;
@@ -296,7 +256,7 @@ TEST(MeshDelaunay, SlantedSubdividedSidesGiveNoFlatTriangles)
         {"square turned by 17 degrees, 10 parts", rotated(square, 17.0), 10, 1.0},
         {"square turned by 45 degrees, graded", rotated(square, 45.0), 7, 10.0},
         {"triangle", {{0, 0}, {3, 0.3}, {1.2, 2.1}}, 7, 1.0},
-        {"L-shape turned by 17 degrees", rotated(lShape, 17.0), 5, 2.0},
+        {"L-shape turned by 17 degrees", rotated(regions::lShape, 17.0), 5, 2.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +265,7 @@ TEST(MeshDelaunay, SlantedSubdividedSidesGiveNoFlatTriangles)
 
         ASSERT_TRUE(mesh.status);
         expectBoundaryNodesFirst(mesh, boundary);
-        EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+        EXPECT_TRUE(isSoundMesh(mesh, boundary));
     }
 }
 
@@ -337,10 +297,8 @@ TEST(MeshDelaunay, SurvivesBoundariesThatRetraceOrTouchThemselves)
         {"slanted line there and back", lineThereAndBack, false},
         {"arc there and back", arcThereAndBack, false},
         // Two triangles meeting at (1, 1), which the loop passes twice.
-        {"loop touching itself", makePoints({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}),
-         true},
-        {"triangle with a retraced spike", makePoints({{0, 0}, {2, 0}, {3, 0}, {2, 0}, {0, 2}}),
-         true},
+        {"loop touching itself", points({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}}), true},
+        {"triangle with a retraced spike", points({{0, 0}, {2, 0}, {3, 0}, {2, 0}, {0, 2}}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,7 +307,7 @@ TEST(MeshDelaunay, SurvivesBoundariesThatRetraceOrTouchThemselves)
         ASSERT_TRUE(mesh.status);
         expectBoundaryNodesFirst(mesh, c.boundary);
         if (c.coversRegion)
-            EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, c.boundary));
+            EXPECT_TRUE(isSoundMesh(mesh, c.boundary));
         else
             EXPECT_TRUE(isValidMesh(mesh.points, mesh.elements));
     }
@@ -389,17 +347,17 @@ TEST(MeshDelaunay, RefusesANonFiniteBoundaryAndMeshesOneStartingWithARepeatedPoi
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (const auto& boundary : {makePoints({{0, 0}, {4, 0}, {nan, 4}, {0, 4}}),
-                                 makePoints({{0, 0}, {4, 0}, {4, inf}, {0, 4}})}) {
+    for (const auto& boundary :
+         {points({{0, 0}, {4, 0}, {nan, 4}, {0, 4}}), points({{0, 0}, {4, 0}, {4, inf}, {0, 4}})}) {
         const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
         EXPECT_FALSE(mesh.status);
         EXPECT_TRUE(mesh.points.empty());
         EXPECT_TRUE(mesh.elements.empty());
     }
 
-    const auto repeated = makePoints({{0, 0}, {0, 0}, {4, 0}, {4, 4}, {2, 5}, {0, 4}});
+    const auto repeated = points({{0, 0}, {0, 0}, {4, 0}, {4, 4}, {2, 5}, {0, 4}});
     const MeshResult mesh = MeshDelaunay().generateMesh(repeated);
     ASSERT_TRUE(mesh.status);
     expectBoundaryNodesFirst(mesh, repeated);
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, repeated));
+    EXPECT_TRUE(isSoundMesh(mesh, repeated));
 }

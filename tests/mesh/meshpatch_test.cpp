@@ -8,7 +8,7 @@ TEST(MeshPatch, WithoutAGeneratorRefusesEverything)
 {
     MeshPatch meshPatch;
     EXPECT_FALSE(meshPatch.setLoops({{1, 1, 1, 1}}));
-    const MeshResult mesh = meshPatch.generateMesh(makePoints({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    const MeshResult mesh = meshPatch.generateMesh(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     EXPECT_FALSE(mesh.status);
     EXPECT_TRUE(mesh.points.empty());
     EXPECT_TRUE(mesh.elements.empty());
@@ -50,7 +50,7 @@ TEST(MeshPatch, UnknownCodeKeepsTheCurrentGenerator)
 // the same code, starts from a fresh generator that has accepted nothing.
 TEST(MeshPatch, EveryChoiceStartsAFreshGenerator)
 {
-    const auto square = makePoints({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const auto square = points({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     MeshPatch meshPatch;
     meshPatch.setMeshGenerator(MeshGenerator::TRANSFIN_BILINEAR);
     ASSERT_TRUE(meshPatch.setLoops({{1, 1, 1, 1}}));

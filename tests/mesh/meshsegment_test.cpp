@@ -84,7 +84,8 @@ TEST(MeshSegment, SubdividesABezierCurveInItsParameter)
 // A segment of length 0 has all its subdivision points at its one place.
 TEST(MeshSegment, SubdividesASegmentOfLengthZeroAtItsPoint)
 {
-    for (const CurvePtr& curve : {makeLine(3, 4, 3, 4), makePolyline({{3, 4}, {3, 4}, {3, 4}})}) {
+    for (const CurvePtr& curve :
+         std::vector<CurvePtr>{makeLine(3, 4, 3, 4), makePolyline({{3, 4}, {3, 4}, {3, 4}})}) {
         SCOPED_TRACE(toString(curve->getType()));
         const auto segment = std::make_shared<Segment>(curve);
         const std::vector<PntPtr> pts = MeshSegment::generateSegmentSdvPnts(segment, 3, 2.0);

@@ -1,6 +1,7 @@
 #include "mesh/transfinbilinear.h"
 
 #include "support/meshinvariants.h"
+#include "support/regions.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,19 @@ void expectBoundaryNodesAreBoundaryPoints(const std::vector<PntPtr>& nodes,
 
 TEST(TransfinBilinear, UnsubdividedQuadIsOneElementOverTheCorners)
 {
-    const auto boundary = makePoints({{0, 0}, {3, 0}, {4, 2}, {1, 3}});
+    const auto boundary = points({{0, 0}, {3, 0}, {4, 2}, {1, 3}});
     const MeshResult mesh = meshQuad({{1, 1, 1, 1}}, boundary);
 
     ASSERT_TRUE(mesh.status);
     ASSERT_EQ(mesh.points.size(), 4u);
     expectBoundaryNodesAreBoundaryPoints(mesh.points, boundary, {0, 1, 3, 2});
     EXPECT_EQ(mesh.elements, (std::vector<MeshElement>{{0, 1, 3, 2}}));
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }
 
 TEST(TransfinBilinear, SubdividedSquarePlacesTheInteriorNodeAtTheCentre)
 {
-    const auto boundary =
-        makePoints({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}});
+    const auto boundary = points({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}});
     const MeshResult mesh = meshQuad({{2, 2, 2, 2}}, boundary);
 
     ASSERT_TRUE(mesh.status);
@@ -47,7 +47,7 @@ TEST(TransfinBilinear, SubdividedSquarePlacesTheInteriorNodeAtTheCentre)
     EXPECT_EQ(*mesh.points[4], Pnt2D(1, 1));
     ASSERT_EQ(mesh.elements.size(), 4u);
     EXPECT_EQ(mesh.elements[0], (MeshElement{0, 1, 4, 3}));
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }
 
 // On a quadrilateral with straight, evenly divided sides the blend is the
@@ -80,7 +80,19 @@ TEST(TransfinBilinear, StraightEvenSidesGiveTheBilinearGrid)
         EXPECT_NEAR(mesh.points[1 * (nu + 1) + j]->x, expected.x, 1e-12);
         EXPECT_NEAR(mesh.points[1 * (nu + 1) + j]->y, expected.y, 1e-12);
     }
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
+}
+
+// The shared four-sided regions, evenly or gradedly subdivided: the mesh
+// fills each of them soundly.
+TEST(TransfinBilinear, MeshesTheSharedFourSidedRegionsSoundly)
+{
+    expectSoundMeshes<TransfinBilinear>({
+        {"square", regions::square, 1, 1.0},
+        {"square in graded thirds", regions::square, 3, 2.0},
+        {"skewed quadrilateral in fifths", regions::skewedQuad, 5, 1.0},
+        {"square turned by 30 degrees, graded", rotated(regions::square, 30.0), 4, 0.5},
+    });
 }
 
 TEST(TransfinBilinear, RefusesLoopsWithoutTwoPairsOfEqualOppositeCounts)
@@ -106,7 +118,7 @@ TEST(TransfinBilinear, RefusesABoundaryOfTheWrongLength)
     TransfinBilinear generator;
     ASSERT_TRUE(generator.setLoops({{2, 1, 2, 1}}));
     const MeshResult mesh =
-        generator.generateMesh(makePoints({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}));
+        generator.generateMesh(points({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}));
     EXPECT_FALSE(mesh.status);
     EXPECT_TRUE(mesh.points.empty());
     EXPECT_TRUE(mesh.elements.empty());
@@ -117,5 +129,5 @@ TEST(TransfinBilinear, ARefusedLoopForgetsTheAcceptedOne)
     TransfinBilinear generator;
     ASSERT_TRUE(generator.setLoops({{1, 1, 1, 1}}));
     ASSERT_FALSE(generator.setLoops({{1, 1, 1}}));
-    EXPECT_FALSE(generator.generateMesh(makePoints({{0, 0}, {1, 0}, {1, 1}, {0, 1}})).status);
+    EXPECT_FALSE(generator.generateMesh(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}})).status);
 }

@@ -1,6 +1,7 @@
 #include "mesh/transfintrilinear.h"
 
 #include "support/meshinvariants.h"
+#include "support/regions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +14,22 @@ MeshResult meshTriangle(int n, const std::vector<PntPtr>& boundary)
     return generator.generateMesh(boundary);
 }
 
-// Evenly spaced points on the straight sides of the triangle c0 c1 c2, in the
-// boundary order the generator expects.
-std::vector<PntPtr> evenTriangleBoundary(const Pnt2D& c0, const Pnt2D& c1, const Pnt2D& c2, int n)
-{
-    std::vector<PntPtr> boundary;
-    const Pnt2D corners[] = {c0, c1, c2};
-    for (int side = 0; side < 3; ++side) {
-        const Pnt2D& from = corners[side];
-        const Pnt2D& to = corners[(side + 1) % 3];
-        for (int k = 0; k < n; ++k)
-            boundary.push_back(std::make_shared<Pnt2D>(from + (to - from) * (double(k) / n)));
-    }
-    return boundary;
-}
-
 } // namespace
 
 TEST(TransfinTrilinear, UnsubdividedTriangleIsOneElementOverTheCorners)
 {
-    const auto boundary = makePoints({{0, 0}, {2, 0}, {1, 3}});
+    const auto boundary = points({{0, 0}, {2, 0}, {1, 3}});
     const MeshResult mesh = meshTriangle(1, boundary);
 
     ASSERT_TRUE(mesh.status);
     EXPECT_EQ(mesh.points, boundary);
     EXPECT_EQ(mesh.elements, (std::vector<MeshElement>{{0, 1, 2}}));
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }
 
 TEST(TransfinTrilinear, TwoSubdivisionsGiveFourTrianglesOverTheBoundaryNodes)
 {
-    const auto boundary = evenTriangleBoundary({0, 0}, {4, 0}, {0, 4}, 2);
+    const auto boundary = dividedPolygon({{0, 0}, {4, 0}, {0, 4}}, 2);
     const MeshResult mesh = meshTriangle(2, boundary);
 
     ASSERT_TRUE(mesh.status);
@@ -53,12 +39,12 @@ TEST(TransfinTrilinear, TwoSubdivisionsGiveFourTrianglesOverTheBoundaryNodes)
         EXPECT_EQ(mesh.points[nodeOfBoundaryPoint[b]], boundary[b]) << "boundary point " << b;
     EXPECT_EQ(mesh.elements,
               (std::vector<MeshElement>{{0, 1, 3}, {1, 4, 3}, {1, 2, 4}, {3, 4, 5}}));
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }
 
 TEST(TransfinTrilinear, ThreeSubdivisionsPlaceTheInteriorNode)
 {
-    const auto boundary = evenTriangleBoundary({0, 0}, {3, 0}, {0, 3}, 3);
+    const auto boundary = dividedPolygon(regions::rightTriangle, 3);
     const MeshResult mesh = meshTriangle(3, boundary);
 
     ASSERT_TRUE(mesh.status);
@@ -68,7 +54,7 @@ TEST(TransfinTrilinear, ThreeSubdivisionsPlaceTheInteriorNode)
     ASSERT_EQ(mesh.elements.size(), 9u);
     EXPECT_EQ(mesh.elements.front(), (MeshElement{0, 1, 4}));
     EXPECT_EQ(mesh.elements.back(), (MeshElement{7, 8, 9}));
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }
 
 // Evenly divided straight sides reproduce the affine grid: node (i, j) sits at
@@ -77,7 +63,7 @@ TEST(TransfinTrilinear, StraightEvenSidesGiveTheAffineGrid)
 {
     const Pnt2D c0(1, -1), c1(7, 2), c2(-2, 5);
     const int n = 5;
-    const auto boundary = evenTriangleBoundary(c0, c1, c2, n);
+    const auto boundary = dividedPolygon({c0, c1, c2}, n);
     const MeshResult mesh = meshTriangle(n, boundary);
 
     ASSERT_TRUE(mesh.status);
@@ -92,7 +78,19 @@ TEST(TransfinTrilinear, StraightEvenSidesGiveTheAffineGrid)
         }
     }
     EXPECT_EQ(mesh.elements.size(), std::size_t(n * n));
-    EXPECT_TRUE(isValidMeshCovering(mesh.points, mesh.elements, boundary));
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
+}
+
+// The shared three-sided regions, evenly or gradedly subdivided: the mesh
+// fills each of them soundly.
+TEST(TransfinTrilinear, MeshesTheSharedThreeSidedRegionsSoundly)
+{
+    expectSoundMeshes<TransfinTrilinear>({
+        {"right triangle", regions::rightTriangle, 1, 1.0},
+        {"right triangle in graded quarters", regions::rightTriangle, 4, 2.0},
+        {"slanted triangle in sevenths", regions::slantedTriangle, 7, 1.0},
+        {"slanted triangle in graded fifths", regions::slantedTriangle, 5, 0.5},
+    });
 }
 
 TEST(TransfinTrilinear, RefusesLoopsWithoutThreeEqualCounts)
@@ -115,7 +113,7 @@ TEST(TransfinTrilinear, RefusesABoundaryOfTheWrongLength)
 {
     TransfinTrilinear generator;
     ASSERT_TRUE(generator.setLoops({{2, 2, 2}}));
-    const MeshResult mesh = generator.generateMesh(makePoints({{0, 0}, {1, 0}, {2, 0}}));
+    const MeshResult mesh = generator.generateMesh(points({{0, 0}, {1, 0}, {2, 0}}));
     EXPECT_FALSE(mesh.status);
     EXPECT_TRUE(mesh.points.empty());
     EXPECT_TRUE(mesh.elements.empty());

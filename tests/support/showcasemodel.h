@@ -70,7 +70,8 @@ class ShowcaseModel {
     AppModel model{nullptr, &meshSegment, &meshPatch};
     Grid grid;
 
-  private:
+    // The steps the models above are built of, segments and regions named by
+    // their places in the model's lists.
     struct Ends {
         double x0, y0, x1, y1;
     };

@@ -1,7 +1,7 @@
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "geometry/curves/circlearc.h"
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
+#include "support/pointchecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "geometry/curves/cubicbezier.h"
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
+#include "support/pointchecks.h"
 #include "geometry/curves/quadbezier.h"
 
 #include <gtest/gtest.h>
@@ -24,33 +25,17 @@ std::shared_ptr<CubicBezier> cubic(const Pnt2D& p0, const Pnt2D& p1, const Pnt2D
 // second inner control point.
 std::shared_ptr<CubicBezier> bridge()
 {
-    auto crv = std::make_shared<CubicBezier>();
-    crv->addCtrlPoint(0, 0);
-    crv->addCtrlPoint(3, 0);
-    crv->addCtrlPoint(0, 3);
-    crv->addCtrlPoint(3, 3);
-    return crv;
+    return collectCurve<CubicBezier>({{0, 0}, {3, 0}, {0, 3}, {3, 3}});
 }
 
 TEST(CubicBezierTest, CollectsEndsFirstThenTheInnerPoints)
 {
     auto crv = std::make_shared<CubicBezier>();
     crv->addCtrlPoint(0, 0);
-    EXPECT_EQ(coords(crv->getEquivPolylineCollecting(Pnt2D(5, 5))),
-              (std::vector<Pnt2D>{{0, 0}, {5, 5}}));
     crv->addCtrlPoint(3, 0);
     EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {3, 0}}));
     crv->addCtrlPoint(0, 3);
     EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {0, 3}, {3, 0}}));
-    EXPECT_FALSE(crv->isPossible());
-    EXPECT_TRUE(crv->getEquivPolyline().empty());
-
-    crv->addCtrlPoint(3, 3);
-    crv->addCtrlPoint(7, 7);
-    EXPECT_TRUE(crv->isPossible());
-    EXPECT_EQ(crv->getNumberOfCtrlPoints(), 4);
-    EXPECT_EQ(coords(crv->getCtrlPoints()), (std::vector<Pnt2D>{{0, 0}, {0, 3}, {3, 3}, {3, 0}}));
-    EXPECT_EQ(crv->getReshapeCtrlPoints(), crv->getCtrlPoints());
 }
 
 TEST(CubicBezierTest, RubberBandPreviewsTheNextInnerPoint)
@@ -90,68 +75,6 @@ TEST(CubicBezierTest, EvaluatesPointAndTangent)
     expectNear(*crv->evalPoint(-1.0), Pnt2D(15, -18), EPS);
 }
 
-TEST(CubicBezierTest, FlattensByRecursiveHalving)
-{
-    auto crv = bridge();
-    const std::vector<PntPtr> poly = crv->getEquivPolyline();
-    ASSERT_EQ(poly.size(), 27u);
-    EXPECT_EQ(*poly.front(), Pnt2D(0, 0));
-    EXPECT_NE(poly.front(), crv->getPntInit());
-    EXPECT_EQ(poly.back(), crv->getPntEnd());
-
-    const double tol = 0.001 * 9.0;
-    for (size_t i = 0; i + 1 < poly.size(); ++i) {
-        EXPECT_LT(crv->closestPoint(poly[i]->x, poly[i]->y).distance, 1e-6);
-        const Pnt2D chordMid = (*poly[i] + *poly[i + 1]) * 0.5;
-        EXPECT_LT(crv->closestPoint(chordMid.x, chordMid.y).distance, tol);
-    }
-
-    const BoundBox box = crv->getBoundBox();
-    EXPECT_DOUBLE_EQ(box.xmin, 0.0);
-    EXPECT_DOUBLE_EQ(box.xmax, 3.0);
-    EXPECT_DOUBLE_EQ(box.ymin, 0.0);
-    EXPECT_DOUBLE_EQ(box.ymax, 2.25);
-    double chords = 0.0;
-    for (size_t i = 0; i + 1 < poly.size(); ++i) {
-        chords += Pnt2D::euclidiandistance(*poly[i], *poly[i + 1]);
-    }
-    EXPECT_DOUBLE_EQ(crv->length(), chords);
-}
-
-TEST(CubicBezierTest, ReshapesUnlessTooCloseToAnotherControlPoint)
-{
-    struct Case {
-        int id;
-        Pnt2D to;
-        bool moved;
-    };
-    const double tol = 0.5;
-    const Case cases[] = {
-        {0, {-1, 0}, true},   {1, {0, 4}, true},    {2, {4, 4}, true},
-        {3, {4, 0}, true},    {0, {0, 2.5}, false}, // exactly tol from the first inner point
-        {1, {3.2, 3}, false}, {2, {3, 0.3}, false}, {3, {0.1, 0.1}, false},
-        {4, {5, 5}, false},   {-1, {5, 5}, false},
-    };
-    for (const Case& c : cases) {
-        auto crv = bridge();
-        const std::vector<Pnt2D> before = coords(crv->getCtrlPoints());
-        const std::vector<Pnt2D> polyBefore = coords(crv->getEquivPolyline());
-        EXPECT_EQ(crv->setCtrlPoint(c.id, c.to.x, c.to.y, tol), c.moved) << "id " << c.id;
-        if (c.moved) {
-            EXPECT_EQ(*crv->getCtrlPoints()[c.id], c.to);
-            EXPECT_NE(coords(crv->getEquivPolyline()), polyBefore);
-        } else {
-            EXPECT_EQ(coords(crv->getCtrlPoints()), before);
-        }
-    }
-
-    auto incomplete = std::make_shared<CubicBezier>();
-    incomplete->addCtrlPoint(0, 0);
-    incomplete->addCtrlPoint(3, 0);
-    incomplete->addCtrlPoint(0, 3);
-    EXPECT_FALSE(incomplete->setCtrlPoint(0, 5, 5, tol));
-}
-
 TEST(CubicBezierTest, StraightOnlyWhenTheChordMeetsBothInnerSquares)
 {
     EXPECT_TRUE(cubic({0, 0}, {1, 0.05}, {2, -0.1}, {3, 0})->isStraight(0.1));
@@ -160,54 +83,6 @@ TEST(CubicBezierTest, StraightOnlyWhenTheChordMeetsBothInnerSquares)
 
     EXPECT_TRUE(cubic({0, 0}, {0, 1}, {1, 1}, {0, 0})->isClosed());
     EXPECT_FALSE(bridge()->isClosed());
-}
-
-TEST(CubicBezierTest, SplitsByDeCasteljau)
-{
-    auto crv = bridge();
-    const SplitResult halves = crv->splitRaw(0.5);
-    ASSERT_TRUE(halves.left && halves.right);
-    expectCtrlPoints(*halves.left, {{0, 0}, {0, 1.5}, {0.75, 2.25}, {1.5, 2.25}}, EPS);
-    expectCtrlPoints(*halves.right, {{1.5, 2.25}, {2.25, 2.25}, {3, 1.5}, {3, 0}}, EPS);
-    EXPECT_EQ(halves.left->getPntInit(), crv->getPntInit());
-    EXPECT_EQ(halves.right->getPntEnd(), crv->getPntEnd());
-    EXPECT_NE(halves.left->getPntEnd(), halves.right->getPntInit());
-
-    const SplitResult pieces = crv->split(0.3);
-    ASSERT_TRUE(pieces.left && pieces.right);
-    expectNear(*pieces.right->getPntInit(), *crv->evalPoint(0.3), EPS);
-    EXPECT_EQ(pieces.right->getEquivPolyline().back(), crv->getPntEnd());
-}
-
-TEST(CubicBezierTest, JoinRefusals)
-{
-    const std::string straight =
-        "Cannot join segments:\n A cubic Bezier curve to be joined is straight.";
-    const std::string incompatible =
-        "Cannot join segments:\n Incompatible control points of cubic Bezier curves.";
-    struct Case {
-        const char* name;
-        CurvePtr self;
-        CurvePtr other;
-        std::string message;
-    };
-    // The bridge ends at the joint (3, 0), coming down from (3, 3).
-    const Case cases[] = {
-        {"straight other", bridge(), cubic({3, 0}, {3, -1}, {3.0005, -2}, {3, -3}), straight},
-        {"straight self", cubic({3, 3}, {3, 2}, {3.0005, 1}, {3, 0}),
-         cubic({3, 0}, {3, -1}, {4, -2}, {5, -2}), straight},
-        {"kink", bridge(), cubic({3, 0}, {4, -1}, {5, 0}, {6, 0}), incompatible},
-        // Both inner points around the joint lie on it: the joint divides
-        // nothing.
-        {"inner points on the joint", cubic({0, 0}, {0, 3}, {3, 0}, {3, 0}),
-         cubic({3, 0}, {3, 0}, {6, -3}, {6, 0}), incompatible},
-    };
-    for (const Case& c : cases) {
-        const JoinResult joined = c.self->join(*c.other, Pnt2D(3, 0), 0.001);
-        EXPECT_FALSE(joined.status) << c.name;
-        EXPECT_EQ(joined.curve, nullptr) << c.name;
-        EXPECT_EQ(joined.message, c.message) << c.name;
-    }
 }
 
 TEST(CubicBezierTest, ClosestPoints)

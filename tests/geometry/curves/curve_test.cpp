@@ -1,6 +1,7 @@
 #include "geometry/curves/curve.h"
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
+#include "support/pointchecks.h"
 #include "geometry/curves/line.h"
 #include "geometry/curves/polyline.h"
 
@@ -71,7 +72,7 @@ TEST(CurveTest, GenEquivPolylineHalvesUntilStraight)
 
 TEST(CurveTest, ParamCurveClosestPtConvergesOnLine)
 {
-    const CurvePtr crv = line(0, 0, 2, 0);
+    const CurvePtr crv = makeLine(0, 0, 2, 0);
     const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 1.5, 1, 0.2);
     EXPECT_TRUE(r.status);
     EXPECT_DOUBLE_EQ(r.t, 0.75);
@@ -81,7 +82,7 @@ TEST(CurveTest, ParamCurveClosestPtConvergesOnLine)
 
 TEST(CurveTest, ParamCurveClosestPtFailsOnZeroTangent)
 {
-    const CurvePtr crv = line(1, 1, 1, 1);
+    const CurvePtr crv = makeLine(1, 1, 1, 1);
     const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 3, 3, 0.3);
     EXPECT_FALSE(r.status);
     EXPECT_EQ(r.t, 0.3);
@@ -92,7 +93,7 @@ TEST(CurveTest, ParamCurveClosestPtFailsOnZeroTangent)
 // the step control gives up instead of halving and reversing for ever.
 TEST(CurveTest, ParamCurveClosestPtGivesUpWhenNoStepStaysInRange)
 {
-    const CurvePtr crv = line(0, 0, 1, 0);
+    const CurvePtr crv = makeLine(0, 0, 1, 0);
     const ParamClosestPtResult r = Curve::ParamCurveClosestPt(*crv, 1e6, 0, 0.5);
     EXPECT_FALSE(r.status);
     EXPECT_EQ(r.t, 0.5);
@@ -102,8 +103,8 @@ TEST(CurveTest, ParamCurveClosestPtGivesUpWhenNoStepStaysInRange)
 // Start points that agree within COORD_TOL already are refined all the same.
 TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
 {
-    const CurvePtr a = line(0, 0, 2, 2);
-    const CurvePtr b = line(0, 2, 2, 0);
+    const CurvePtr a = makeLine(0, 0, 2, 2);
+    const CurvePtr b = makeLine(0, 2, 2, 0);
     const CurvesIntersectionResult r =
         Curve::paramCurvesIntersection(*a, *b, 0.5 + 1e-6, 0.5 - 1e-6);
     EXPECT_TRUE(r.status);
@@ -116,8 +117,8 @@ TEST(CurveTest, ParamCurvesIntersectionWithAgreeingStartPoints)
 // halving the gap alone would stall just above COORD_TOL.
 TEST(CurveTest, ParamCurvesIntersectionFinishesOnTheCrossing)
 {
-    const CurvePtr a = line(0, 0, 2, 2);
-    const CurvePtr b = line(0, 2, 2, 0);
+    const CurvePtr a = makeLine(0, 0, 2, 2);
+    const CurvePtr b = makeLine(0, 2, 2, 0);
     const CurvesIntersectionResult r = Curve::paramCurvesIntersection(*a, *b, 0.4, 0.6);
     EXPECT_TRUE(r.status);
     expectNear(*r.point, Pnt2D(1, 1));

@@ -8,6 +8,7 @@
 #include "geometry/curves/line.h"
 #include "geometry/curves/polyline.h"
 #include "geometry/curves/quadbezier.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@
 
 namespace {
 
-template <typename Kind> CurvePtr clicked(const std::vector<Pnt2D>& clicks)
-{
-    CurvePtr crv = std::make_shared<Kind>();
-    for (const Pnt2D& click : clicks) {
-        crv->addCtrlPoint(click.x, click.y);
-    }
-    return crv;
-}
-
 struct KindSample {
     CurveType type;
     CurvePtr curve;
@@ -34,12 +26,12 @@ struct KindSample {
 std::vector<KindSample> sampleOfEachKind()
 {
     return {
-        {CurveType::LINE, clicked<Line>({{0, 0}, {3, 1}})},
-        {CurveType::POLYLINE, clicked<Polyline>({{0, 0}, {1, 2}, {3, 1}, {4, 3}})},
-        {CurveType::QUADBEZIER, clicked<QuadBezier>({{0, 0}, {2, 0}, {1, 2}})},
-        {CurveType::CUBICBEZIER, clicked<CubicBezier>({{0, 0}, {3, 0}, {0, 3}, {3, 3}})},
-        {CurveType::CIRCLE, clicked<Circle>({{1, 1}, {3, 1}})},
-        {CurveType::CIRCLEARC, clicked<CircleArc>({{0, 0}, {2, 0}, {-1, 1}})},
+        {CurveType::LINE, collectCurve<Line>({{0, 0}, {3, 1}})},
+        {CurveType::POLYLINE, collectCurve<Polyline>({{0, 0}, {1, 2}, {3, 1}, {4, 3}})},
+        {CurveType::QUADBEZIER, collectCurve<QuadBezier>({{0, 0}, {2, 0}, {1, 2}})},
+        {CurveType::CUBICBEZIER, collectCurve<CubicBezier>({{0, 0}, {3, 0}, {0, 3}, {3, 3}})},
+        {CurveType::CIRCLE, collectCurve<Circle>({{1, 1}, {3, 1}})},
+        {CurveType::CIRCLEARC, collectCurve<CircleArc>({{0, 0}, {2, 0}, {-1, 1}})},
     };
 }
 

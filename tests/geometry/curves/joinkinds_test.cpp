@@ -1,7 +1,7 @@
 // Join refuses, by kind alone, every pair of curve kinds it cannot merge, with
 // the asking curve's message; the geometry of the pair plays no part.
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
 #include "geometry/curves/circle.h"
 #include "geometry/curves/circlearc.h"
 #include "geometry/curves/cubicbezier.h"
@@ -24,9 +24,9 @@ CurvePtr endingAtJoint(CurveType kind)
 {
     switch (kind) {
     case CurveType::LINE:
-        return line(0, 0, 1, 0);
+        return makeLine(0, 0, 1, 0);
     case CurveType::POLYLINE:
-        return polyline({{0, 1}, {0, 0}, {1, 0}});
+        return makePolyline({{0, 1}, {0, 0}, {1, 0}});
     case CurveType::QUADBEZIER:
         return std::make_shared<QuadBezier>(pnt(0, 0), pnt(0.5, 1), pnt(1, 0));
     case CurveType::CUBICBEZIER:

@@ -1,6 +1,6 @@
 #include "geometry/curves/line.h"
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(LineTest, OwnPointsAreShared)
 
 TEST(LineTest, EvalPointClampsToEnds)
 {
-    const auto crv = line(0, 0, 4, 0);
+    const auto crv = makeLine(0, 0, 4, 0);
     struct Case {
         double t;
         Pnt2D expected;
@@ -62,7 +62,7 @@ TEST(LineTest, EvalPointClampsToEnds)
 
 TEST(LineTest, ClosestPoint)
 {
-    const auto crv = line(0, 0, 2, 0);
+    const auto crv = makeLine(0, 0, 2, 0);
     struct Case {
         double x, y;
         Pnt2D point;
@@ -81,7 +81,7 @@ TEST(LineTest, ClosestPoint)
 
 TEST(LineTest, SetCtrlPointRefusals)
 {
-    const auto crv = line(0, 0, 2, 0);
+    const auto crv = makeLine(0, 0, 2, 0);
     EXPECT_FALSE(crv->setCtrlPoint(0, 2, 0.5, 0.5)); // exactly tol from the end point
     EXPECT_FALSE(crv->setCtrlPoint(1, 0.1, 0, 0.5));
     EXPECT_FALSE(crv->setCtrlPoint(2, 5, 5, 0.5));
@@ -96,7 +96,7 @@ TEST(LineTest, SetCtrlPointRefusals)
 
 TEST(LineTest, SetCtrlPointMovesOwnPointInPlace)
 {
-    const auto crv = line(0, 0, 2, 0);
+    const auto crv = makeLine(0, 0, 2, 0);
     const PntPtr end = crv->getPntEnd();
     EXPECT_TRUE(crv->setCtrlPoint(1, 3, 4, 0.5));
     EXPECT_EQ(crv->getPntEnd(), end);
@@ -105,7 +105,7 @@ TEST(LineTest, SetCtrlPointMovesOwnPointInPlace)
 
 TEST(LineTest, SplitInMiddle)
 {
-    const auto crv = line(0, 0, 4, 0);
+    const auto crv = makeLine(0, 0, 4, 0);
     const SplitResult pieces = crv->split(0.25);
     ASSERT_TRUE(pieces.left && pieces.right);
     EXPECT_EQ(pieces.left->getPntInit(), crv->getPntInit());
@@ -117,7 +117,7 @@ TEST(LineTest, SplitInMiddle)
 
 TEST(LineTest, BoundBoxAndIncompleteLength)
 {
-    const BoundBox box = line(3, -1, 1, 2)->getBoundBox();
+    const BoundBox box = makeLine(3, -1, 1, 2)->getBoundBox();
     EXPECT_EQ(box.xmin, 1);
     EXPECT_EQ(box.xmax, 3);
     EXPECT_EQ(box.ymin, -1);
@@ -136,40 +136,44 @@ struct JoinCase {
 TEST(LineTest, JoinWithLinesAndPolylines)
 {
     const JoinCase cases[] = {
-        {"collinear lines", line(0, 0, 1, 0), line(1, 0, 2, 0), CurveType::LINE, {{0, 0}, {2, 0}}},
+        {"collinear lines",
+         makeLine(0, 0, 1, 0),
+         makeLine(1, 0, 2, 0),
+         CurveType::LINE,
+         {{0, 0}, {2, 0}}},
         {"bent lines",
-         line(0, 0, 1, 0),
-         line(1, 0, 1, 1),
+         makeLine(0, 0, 1, 0),
+         makeLine(1, 0, 1, 1),
          CurveType::POLYLINE,
          {{0, 0}, {1, 0}, {1, 1}}},
         {"both start at the joint",
-         line(1, 0, 0, 0),
-         line(1, 0, 1, 1),
+         makeLine(1, 0, 0, 0),
+         makeLine(1, 0, 1, 1),
          CurveType::POLYLINE,
          {{0, 0}, {1, 0}, {1, 1}}},
         {"both end at the joint",
-         line(0, 0, 1, 0),
-         line(1, 1, 1, 0),
+         makeLine(0, 0, 1, 0),
+         makeLine(1, 1, 1, 0),
          CurveType::POLYLINE,
          {{0, 0}, {1, 0}, {1, 1}}},
         {"this starts, other ends at the joint",
-         line(1, 0, 0, 0),
-         line(2, 0, 1, 0),
+         makeLine(1, 0, 0, 0),
+         makeLine(2, 0, 1, 0),
          CurveType::LINE,
          {{0, 0}, {2, 0}}},
         {"polyline ending at the joint",
-         line(0, 0, 1, 0),
-         polyline({{3, 0}, {2, 1}, {1, 0}}),
+         makeLine(0, 0, 1, 0),
+         makePolyline({{3, 0}, {2, 1}, {1, 0}}),
          CurveType::POLYLINE,
          {{0, 0}, {1, 0}, {2, 1}, {3, 0}}},
         {"polyline starting at the joint",
-         line(0, 0, 1, 0),
-         polyline({{1, 0}, {2, 1}, {3, 0}}),
+         makeLine(0, 0, 1, 0),
+         makePolyline({{1, 0}, {2, 1}, {3, 0}}),
          CurveType::POLYLINE,
          {{0, 0}, {1, 0}, {2, 1}, {3, 0}}},
         {"straight polyline drops its inner vertices",
-         line(0, 0, 1, 0),
-         polyline({{1, 0}, {2, 1}, {3, 2}}),
+         makeLine(0, 0, 1, 0),
+         makePolyline({{1, 0}, {2, 1}, {3, 2}}),
          CurveType::POLYLINE,
          {{0, 0}, {1, 0}, {3, 2}}},
     };
@@ -184,8 +188,8 @@ TEST(LineTest, JoinWithLinesAndPolylines)
 
 TEST(LineTest, JoinIntoLineSharesTheFarEnds)
 {
-    const auto a = line(0, 0, 1, 0);
-    const auto b = line(1, 0, 2, 0);
+    const auto a = makeLine(0, 0, 1, 0);
+    const auto b = makeLine(1, 0, 2, 0);
     const JoinResult r = a->join(*b, Pnt2D(1, 0), 0.001);
     EXPECT_EQ(r.curve->getPntInit(), a->getPntInit());
     EXPECT_EQ(r.curve->getPntEnd(), b->getPntEnd());

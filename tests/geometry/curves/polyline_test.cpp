@@ -1,6 +1,7 @@
 #include "geometry/curves/polyline.h"
 
-#include "curvetesthelpers.h"
+#include "support/builders.h"
+#include "support/pointchecks.h"
 #include "geometry/curves/line.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 // (0, 0), (1, 0), (1, 3): length 4, with the inner vertex at t = 0.25.
 class PolylineHookTest : public ::testing::Test {
   protected:
-    std::shared_ptr<Polyline> hook = polyline({{0, 0}, {1, 0}, {1, 3}});
+    std::shared_ptr<Polyline> hook = makePolyline({{0, 0}, {1, 0}, {1, 3}});
 };
 
 TEST_F(PolylineHookTest, EvalPointSegAndTangent)
@@ -114,7 +115,7 @@ TEST_F(PolylineHookTest, SetCtrlPoint)
 // zero length.
 TEST(PolylineTest, PolylineOfZeroLengthEvaluatesToItsPoint)
 {
-    const std::shared_ptr<Polyline> collapsed = polyline({{2, 3}, {2, 3}, {2, 3}});
+    const std::shared_ptr<Polyline> collapsed = makePolyline({{2, 3}, {2, 3}, {2, 3}});
     const PolylineSegPoint onPoly = collapsed->evalPointSeg(0.5);
     EXPECT_EQ(*onPoly.point, Pnt2D(2, 3));
     EXPECT_EQ(onPoly.seg, 0);
@@ -152,13 +153,13 @@ TEST(PolylineTest, CollectsAnyNumberOfClicks)
 
 TEST(PolylineTest, IsClosedAndIsStraight)
 {
-    EXPECT_TRUE(polyline({{0, 0}, {1, 0}, {0, 0}})->isClosed());
-    EXPECT_FALSE(polyline({{0, 0}, {1, 0}, {1e-12, 0}})->isClosed());
-    EXPECT_FALSE(polyline({{0, 0}, {1, 0}})->isClosed());
+    EXPECT_TRUE(makePolyline({{0, 0}, {1, 0}, {0, 0}})->isClosed());
+    EXPECT_FALSE(makePolyline({{0, 0}, {1, 0}, {1e-12, 0}})->isClosed());
+    EXPECT_FALSE(makePolyline({{0, 0}, {1, 0}})->isClosed());
 
-    EXPECT_TRUE(polyline({{0, 0}, {4, 0}})->isStraight(0.0));
-    EXPECT_TRUE(polyline({{0, 0}, {1, 0.1}, {2, -0.1}, {4, 0}})->isStraight(0.1));
-    EXPECT_FALSE(polyline({{0, 0}, {1, 0.1}, {2, -0.2}, {4, 0}})->isStraight(0.1));
+    EXPECT_TRUE(makePolyline({{0, 0}, {4, 0}})->isStraight(0.0));
+    EXPECT_TRUE(makePolyline({{0, 0}, {1, 0.1}, {2, -0.1}, {4, 0}})->isStraight(0.1));
+    EXPECT_FALSE(makePolyline({{0, 0}, {1, 0.1}, {2, -0.2}, {4, 0}})->isStraight(0.1));
     EXPECT_FALSE(Polyline({pnt(0, 0)}).isStraight(1.0));
 }
 
@@ -172,20 +173,20 @@ TEST(PolylineTest, JoinWithLinesAndPolylines)
     };
     const Case cases[] = {
         {"straight line, ending at the joint",
-         polyline({{0, 0}, {1, 0}}),
+         makePolyline({{0, 0}, {1, 0}}),
          std::make_shared<Line>(pnt(2, 0), pnt(1, 0)),
          {{0, 0}, {1, 0}, {2, 0}}},
         {"this starts at the joint",
-         polyline({{1, 0}, {0, 0}}),
-         polyline({{1, 0}, {1, 1}, {2, 1}}),
+         makePolyline({{1, 0}, {0, 0}}),
+         makePolyline({{1, 0}, {1, 1}, {2, 1}}),
          {{0, 0}, {1, 0}, {1, 1}, {2, 1}}},
         {"both forward",
-         polyline({{0, 0}, {0, 1}, {1, 0}}),
-         polyline({{1, 0}, {1, 1}, {2, 1}}),
+         makePolyline({{0, 0}, {0, 1}, {1, 0}}),
+         makePolyline({{1, 0}, {1, 1}, {2, 1}}),
          {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}}},
         {"both reversed",
-         polyline({{1, 0}, {0, 1}, {0, 0}}),
-         polyline({{2, 1}, {1, 1}, {1, 0}}),
+         makePolyline({{1, 0}, {0, 1}, {0, 0}}),
+         makePolyline({{2, 1}, {1, 1}, {1, 0}}),
          {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 1}}},
     };
     for (const Case& c : cases) {
