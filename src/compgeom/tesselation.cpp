@@ -174,15 +174,16 @@ class ReflexVertexGrid {
         }
         // A vertex outside the triangle's bounding box is not in it: that
         // cheap test goes first.
-        const auto [left, right] = std::minmax({t[0].x, t[1].x, t[2].x});
-        const auto [bottom, top] = std::minmax({t[0].y, t[1].y, t[2].y});
+        const std::pair<double, double> xSpan = std::minmax({t[0].x, t[1].x, t[2].x});
+        const std::pair<double, double> ySpan = std::minmax({t[0].y, t[1].y, t[2].y});
         return layout.forEachCellNear(t.data(), 3, [&](int cell) {
             bool blocked = false;
             lists.forEachInCell(cell, [&](int id) {
                 const Pnt2D& p = points[id];
-                blocked = blocked || (left <= p.x && p.x <= right && bottom <= p.y && p.y <= top &&
-                                      p != t[0] && p != t[1] && p != t[2] &&
-                                      Tesselation::point_in_triangle(p, t));
+                blocked =
+                    blocked || (xSpan.first <= p.x && p.x <= xSpan.second && ySpan.first <= p.y &&
+                                p.y <= ySpan.second && p != t[0] && p != t[1] && p != t[2] &&
+                                Tesselation::point_in_triangle(p, t));
             });
             return !blocked;
         });
