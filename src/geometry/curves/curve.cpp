@@ -413,6 +413,9 @@ CurvesIntersectionResult Curve::paramCurvesIntersection(const Curve& crvA, const
                                                         double tStartA, double tStartB,
                                                         ParamRange rangeA, ParamRange rangeB)
 {
+    // Neither curve moves while it is refined: a polyline measures itself once.
+    const PointsHeldStill stillA(crvA);
+    const PointsHeldStill stillB(crvB);
     const auto result = [&crvA, &crvB](const ParamPair& t) -> CurvesIntersectionResult {
         const PntPtr pA = crvA.evalPoint(t.tA);
         return {coordsAgree(*pA, *crvB.evalPoint(t.tB)), pA, t.tA, t.tB};

@@ -94,6 +94,20 @@ class Curve : public std::enable_shared_from_this<Curve> {
         CurveType::NONE,        CurveType::LINE,   CurveType::POLYLINE, CurveType::QUADBEZIER,
         CurveType::CUBICBEZIER, CurveType::CIRCLE, CurveType::CIRCLEARC};
 
+    // While one lives, the caller keeps the curve's points where they are, so
+    // the curve may keep what it measures between evaluations (a polyline its
+    // arc lengths). Scopes may nest.
+    class PointsHeldStill {
+      public:
+        explicit PointsHeldStill(const Curve& crv) : crv(crv) { crv.holdPointsStill(true); }
+        ~PointsHeldStill() { crv.holdPointsStill(false); }
+        PointsHeldStill(const PointsHeldStill&) = delete;
+        PointsHeldStill& operator=(const PointsHeldStill&) = delete;
+
+      private:
+        const Curve& crv;
+    };
+
     virtual ~Curve() = default;
 
     virtual CurveType getType() const;
@@ -225,6 +239,9 @@ class Curve : public std::enable_shared_from_this<Curve> {
 
   protected:
     explicit Curve(CurveType type) : type(type) {}
+
+    // Told when a PointsHeldStill scope begins (true) and ends (false).
+    virtual void holdPointsStill(bool /*held*/) const {}
 
     // The number of points handed to a constructor: those before the first null.
     static int countGiven(std::initializer_list<PntPtr> pts);

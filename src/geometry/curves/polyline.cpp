@@ -5,11 +5,34 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <optional>
 
 namespace {
 
+// Where arc length s falls on a chain: the first chord whose far end lies at
+// s or beyond, and the chain's length before that chord.
+struct ChordAt {
+    int seg;
+    double lengthBefore;
+};
+
+// ChordAt by walking the chords from the start; nothing when s lies beyond
+// the chain's end (or is NaN).
+template <typename Chain> std::optional<ChordAt> walkToChord(const Chain& chain, double s)
+{
+    double lengthBefore = 0.0;
+    for (int i = 1; i < chain.size(); ++i) {
+        const double chord = chain.chordLength(i - 1);
+        if (lengthBefore + chord >= s) {
+            return ChordAt{i - 1, lengthBefore};
+        }
+        lengthBefore += chord;
+    }
+    return std::nullopt;
+}
+
 // A chain of points as the walks below see it: vertex(j) for j < size(),
-// chordLength(j) from vertex j to vertex j + 1, and length().
+// chordLength(j) from vertex j to vertex j + 1, length() and chordAt(s).
 struct WholeChain {
     const std::vector<PntPtr>& pts;
 
@@ -17,6 +40,29 @@ struct WholeChain {
     const PntPtr& vertex(int j) const { return pts[j]; }
     double chordLength(int j) const { return Pnt2D::euclidiandistance(*pts[j], *pts[j + 1]); }
     double length() const { return PointChain::length(pts); }
+    std::optional<ChordAt> chordAt(double s) const { return walkToChord(*this, s); }
+};
+
+// The same chain with the arc length up to each vertex measured once: it finds
+// a chord by bisection with the walk's answers, since the lengths are the
+// walk's own sums, in the same order.
+struct MeasuredChain : WholeChain {
+    const std::vector<double>& lengthTo;
+
+    double length() const { return lengthTo.back(); }
+    std::optional<ChordAt> chordAt(double s) const
+    {
+        // Bisection needs ordered lengths and a comparable s.
+        if (std::isnan(s) || !std::isfinite(length())) {
+            return walkToChord(*this, s);
+        }
+        const auto reaching = std::lower_bound(lengthTo.begin() + 1, lengthTo.end(), s);
+        if (reaching == lengthTo.end()) {
+            return std::nullopt;
+        }
+        const int end = static_cast<int>(reaching - lengthTo.begin());
+        return ChordAt{end - 1, lengthTo[end - 1]};
+    }
 };
 
 // The point at parameter t of a chain parametrized by length (see
@@ -33,16 +79,11 @@ template <typename Chain> PolylineSegPoint pointOnChain(const Chain& chain, doub
     const double s = t * chain.length();
     int seg = n - 2;
     double local = 1.0;
-    double lengthBefore = 0.0;
-    for (int i = 1; i < n; ++i) {
-        const double chord = chain.chordLength(i - 1);
-        if (lengthBefore + chord >= s) {
-            seg = i - 1;
-            // A polyline of zero length meets s = 0 on a chord of no length.
-            local = chord > 0.0 ? (s - lengthBefore) / chord : 0.0;
-            break;
-        }
-        lengthBefore += chord;
+    if (const std::optional<ChordAt> at = chain.chordAt(s)) {
+        seg = at->seg;
+        const double chord = chain.chordLength(seg);
+        // A polyline of zero length meets s = 0 on a chord of no length.
+        local = chord > 0.0 ? (s - at->lengthBefore) / chord : 0.0;
     }
     const Pnt2D& a = *chain.vertex(seg);
     const Pnt2D& b = *chain.vertex(seg + 1);
@@ -76,6 +117,7 @@ class PolylineRest {
     int size() const { return static_cast<int>(pts.size() - next) + 1; }
     const PntPtr& vertex(int j) const { return j == 0 ? first : pts[next + j - 1]; }
     double chordLength(int j) const { return j == 0 ? firstChord : chords[next + j - 1]; }
+    std::optional<ChordAt> chordAt(double s) const { return walkToChord(*this, s); }
     double length() const
     {
         return whole ? lengthTo.back() : firstChord + (lengthTo.back() - lengthTo[next]);
@@ -180,7 +222,24 @@ bool Polyline::isClosed() const
 
 PolylineSegPoint Polyline::evalPointSeg(double t) const
 {
+    if (holds > 0) {
+        return pointOnChain(MeasuredChain{{pts}, lengthTo}, t);
+    }
     return pointOnChain(WholeChain{pts}, t);
+}
+
+void Polyline::holdPointsStill(bool held) const
+{
+    holds += held ? 1 : -1;
+    assert(holds >= 0);
+    if (holds == 0) {
+        lengthTo.clear();
+    } else if (held && holds == 1) {
+        lengthTo.assign(1, 0.0);
+        for (int i = 1; i < nPts; ++i) {
+            lengthTo.push_back(lengthTo.back() + Pnt2D::euclidiandistance(*pts[i - 1], *pts[i]));
+        }
+    }
 }
 
 PntPtr Polyline::evalPoint(double t) const

@@ -48,8 +48,14 @@ class Polyline : public Curve {
     PolylineSegPoint evalPointSeg(double t) const;
     ChainClosestPoint closestPointSeg(double x, double y) const;
 
+  protected:
+    void holdPointsStill(bool held) const override;
+
   private:
     std::vector<PntPtr> pts;
+    // While the points are held still: the arc length up to each vertex.
+    mutable std::vector<double> lengthTo;
+    mutable int holds = 0;
 };
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -194,6 +196,56 @@ TEST(PolylineTest, JoinWithLinesAndPolylines)
         ASSERT_TRUE(r.status) << c.name;
         EXPECT_EQ(r.curve->getType(), CurveType::POLYLINE) << c.name;
         EXPECT_EQ(coords(r.curve->getCtrlPoints()), c.expected) << c.name;
+    }
+}
+
+// Held still, a polyline finds its chord by bisection over arc lengths kept
+// from the start: every evaluation must give the walk's own answer, bit for
+// bit, also on repeated vertices, chords of no length, exact vertex
+// parameters and parameters outside [0, 1].
+TEST(PolylineTest, HeldStillEvaluatesExactlyAsTheWalkDoes)
+{
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::uniform_real_distribution<double> param(-0.1, 1.1);
+    for (int trial = 0; trial < 50; ++trial) {
+        // The first trial: whole chord lengths adding up to 16, so that the
+        // parameters k / 16 land exactly on vertices, repeated ones included.
+        std::vector<Pnt2D> vertices{{0, 0}, {1, 0}, {1, 0}, {1, 2}, {3, 2},
+                                    {3, 2}, {3, 2}, {3, 5}, {3, 5}, {3, 13}};
+        const int n = trial == 0 ? static_cast<int>(vertices.size()) : 2 + trial * 3;
+        if (trial > 0) {
+            vertices.clear();
+        }
+        for (int i = static_cast<int>(vertices.size()); i < n; ++i) {
+            const bool repeat = !vertices.empty() && random() % 5 == 0;
+            vertices.push_back(repeat ? vertices.back()
+                                      : Pnt2D(coordinate(random), coordinate(random)));
+        }
+        const std::shared_ptr<Polyline> polyline = makePolyline(vertices);
+        std::vector<double> params{0.0, 1.0, std::nextafter(1.0, 0.0), 0.5};
+        for (int i = 0; i < 200; ++i) {
+            params.push_back(param(random));
+        }
+        for (int i = 1; i < n; ++i) {
+            params.push_back(static_cast<double>(i) / (n - 1));
+        }
+        for (int k = 1; k < 16; ++k) {
+            params.push_back(k / 16.0);
+        }
+        std::vector<PolylineSegPoint> walked;
+        for (double t : params) {
+            walked.push_back(polyline->evalPointSeg(t));
+        }
+        const Curve::PointsHeldStill held(*polyline);
+        for (size_t k = 0; k < params.size(); ++k) {
+            const PolylineSegPoint measured = polyline->evalPointSeg(params[k]);
+            SCOPED_TRACE("trial " + std::to_string(trial) + ", t = " + std::to_string(params[k]));
+            EXPECT_EQ(measured.seg, walked[k].seg);
+            EXPECT_EQ(measured.t, walked[k].t);
+            EXPECT_EQ(measured.point->x, walked[k].point->x);
+            EXPECT_EQ(measured.point->y, walked[k].point->y);
+        }
     }
 }
 
