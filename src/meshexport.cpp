@@ -137,7 +137,7 @@ struct ElementBlock {
     int dim;
     int entity;
     int type;
-    std::vector<std::vector<int>> elements;
+    std::vector<MeshElement> elements;
 };
 
 std::vector<ElementBlock> mshElementBlocks(const ConformingMesh& mesh)
@@ -175,7 +175,7 @@ void writeMshElements(const ConformingMesh& mesh, std::ostringstream& out)
     for (const ElementBlock& block : blocks) {
         out << block.dim << " " << block.entity << " " << block.type << " " << block.elements.size()
             << "\n";
-        for (const std::vector<int>& element : block.elements) {
+        for (const MeshElement& element : block.elements) {
             out << ++tag;
             for (int node : element)
                 out << " " << node + 1;

@@ -2,6 +2,7 @@
 #define MESHGENERATOR_H
 
 #include "compgeom/pnt2d.h"
+#include "mesh/meshelement.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +10,6 @@
 // Subdivision counts of a patch's segments, one list per boundary loop.
 using MeshLoops = std::vector<std::vector<int>>;
 
-// One mesh element: indices into the mesh points, in the generator's vertex order.
-using MeshElement = std::vector<int>;
 
 struct MeshResult {
     bool status = false;
