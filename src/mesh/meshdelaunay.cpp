@@ -142,16 +142,17 @@ struct BoundaryPlaces {
 // The kept vertices (those with a new index) as separate point objects that
 // live in one allocation, which each of them keeps alive: a mesh has many
 // nodes, and one heap object per node costs more than the library's work.
-std::vector<PntPtr> pointsInOneBlock(const std::vector<Pnt2D>& vertices,
-                                     const std::vector<int>& newIndex, int keptCount)
+template <typename VertexAt>
+std::vector<PntPtr> pointsInOneBlock(VertexAt vertexAt, const std::vector<int>& newIndex,
+                                     int keptCount)
 {
     const auto block = std::make_shared<std::vector<Pnt2D>>();
     block->reserve(static_cast<std::size_t>(keptCount));
     std::vector<PntPtr> points;
     points.reserve(static_cast<std::size_t>(keptCount));
-    for (std::size_t v = 0; v < vertices.size(); ++v) {
+    for (std::size_t v = 0; v < newIndex.size(); ++v) {
         if (newIndex[v] >= 0) {
-            block->push_back(vertices[v]);
+            block->push_back(vertexAt(static_cast<int>(v)));
             points.push_back(PntPtr(block, &block->back()));
         }
     }
@@ -260,12 +261,9 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
     // order, at the coordinates the library gave back for their places, then
     // the vertices the library inserted.
     const int nInserted = out.io.numberofpoints - places.count();
-    std::vector<Pnt2D> vertices;
-    vertices.reserve(static_cast<std::size_t>(nBdry + nInserted));
-    for (int place : places.placeOf)
-        vertices.push_back(outputVertex(out.io, place));
-    for (int v = places.count(); v < out.io.numberofpoints; ++v)
-        vertices.push_back(outputVertex(out.io, v));
+    const auto vertexAt = [&](int v) {
+        return outputVertex(out.io, v < nBdry ? places.placeOf[v] : places.count() + v - nBdry);
+    };
     auto vertexOf = [&](int libraryVertex) {
         return libraryVertex < places.count() ? places.firstPoint[libraryVertex]
                                               : nBdry + libraryVertex - places.count();
@@ -277,14 +275,14 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
     // cheaper one, goes first.
     const double tol = 0.001 * edge;
     const PolygonEdgeIndex boundary(bdryPts);
-    std::vector<int> newIndex(vertices.size(), -1);
+    std::vector<int> newIndex(static_cast<std::size_t>(nBdry + nInserted), -1);
     int keptCount = 0;
-    for (std::size_t v = 0; v < vertices.size(); ++v) {
-        const Pnt2D& p = vertices[v];
-        if (static_cast<int>(v) < nBdry || boundary.isInside(p) || boundary.isPicked(p, tol))
+    for (int v = 0; v < nBdry + nInserted; ++v) {
+        const Pnt2D p = vertexAt(v);
+        if (v < nBdry || boundary.isInside(p) || boundary.isPicked(p, tol))
             newIndex[v] = keptCount++;
     }
-    std::vector<PntPtr> points = pointsInOneBlock(vertices, newIndex, keptCount);
+    std::vector<PntPtr> points = pointsInOneBlock(vertexAt, newIndex, keptCount);
 
     // The boundary edges bound the triangulation, and the library decides
     // its triangles with exact predicates, so it leaves no triangle across a
@@ -305,9 +303,9 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
             continue;
         const bool allBoundary = std::all_of(corner, corner + 3, [&](int v) { return v < nBdry; });
         if (allBoundary) {
-            const Pnt2D& a = vertices[corner[0]];
-            const Pnt2D& b = vertices[corner[1]];
-            const Pnt2D& c = vertices[corner[2]];
+            const Pnt2D a = vertexAt(corner[0]);
+            const Pnt2D b = vertexAt(corner[1]);
+            const Pnt2D c = vertexAt(corner[2]);
             if (!boundary.isInside((a + b + c) / 3.0) || !certainlyNotCollinear(a, b, c))
                 continue;
         }
