@@ -94,7 +94,7 @@ std::vector<PntPtr> AppView::getSegmentSdvPts(const SegmentPtr& segment) const
     return segment->getSdvPoints();
 }
 
-PatchMesh AppView::getPatchMesh(const PatchPtr& patch) const
+const PatchMesh& AppView::getPatchMesh(const PatchPtr& patch) const
 {
     return patch->getMesh();
 }

@@ -49,7 +49,7 @@ class AppView {
     // The fill triangles of the patch's points (indices into getPatchPts).
     const std::vector<TriangleIndices>& getPatchTriangles(const PatchPtr& patch) const;
     std::vector<PntPtr> getSegmentSdvPts(const SegmentPtr& segment) const;
-    PatchMesh getPatchMesh(const PatchPtr& patch) const;
+    const PatchMesh& getPatchMesh(const PatchPtr& patch) const;
 
     // The first segment whose curve is that very curve object, or null.
     SegmentPtr getCurveSegment(const CurvePtr& curve) const;

@@ -90,7 +90,7 @@ ConformingMesh::ConformingMesh(const AppModel& model)
 
     for (std::size_t p = 0; p < patches.size(); ++p) {
         const Patch& patch = *patches[p];
-        const PatchMesh mesh = patch.getMesh();
+        const PatchMesh& mesh = patch.getMesh();
         if (mesh.elements.empty())
             continue;
         const int regionNo = static_cast<int>(regions.size());

@@ -256,7 +256,7 @@ void GLCanvas::drawPatchMeshes()
 {
     for (const auto& patch : view->getPatches()) {
         setColor(view->getColorMesh());
-        const auto [meshPoints, elements] = view->getPatchMesh(patch);
+        const auto& [meshPoints, elements] = view->getPatchMesh(patch);
         for (const auto& element : elements) {
             glBegin(GL_LINE_LOOP);
             for (const auto index : element)

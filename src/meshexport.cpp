@@ -326,7 +326,7 @@ std::string MeshExport::toSvg(const AppView& view)
         out << "  <polygon points=\"" << frame.pointList(patch->getPoints()) << "\" fill=\""
             << svgColor(view.getColorPatch()) << "\"/>\n";
     for (const PatchPtr& patch : view.getPatches()) {
-        const PatchMesh mesh = patch->getMesh();
+        const PatchMesh& mesh = patch->getMesh();
         for (const MeshElement& element : mesh.elements) {
             std::vector<PntPtr> corners;
             for (int node : element)

@@ -59,7 +59,7 @@ JsonValue captureSegment(const Segment& segment, PointTable& table)
 
 JsonValue captureMesh(const Patch& patch, PointTable& table)
 {
-    const PatchMesh mesh = patch.getMesh();
+    const PatchMesh& mesh = patch.getMesh();
     if (mesh.points.empty() && mesh.elements.empty())
         return nullptr;
     JsonValue doc;

@@ -61,18 +61,11 @@ std::vector<PntPtr> Patch::getMeshBdryPoints() const
 
 void Patch::setMesh(std::vector<PntPtr> points, std::vector<MeshElement> elements)
 {
-    meshPts = std::move(points);
-    meshConn = std::move(elements);
+    mesh = {std::move(points), std::move(elements)};
 }
 
 void Patch::delMesh()
 {
-    meshPts.clear();
-    meshConn.clear();
+    mesh = {};
     meshGenerator = 0;
-}
-
-PatchMesh Patch::getMesh() const
-{
-    return {meshPts, meshConn};
 }

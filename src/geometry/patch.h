@@ -52,7 +52,7 @@ class Patch : public Selectable {
 
     void setMesh(std::vector<PntPtr> points, std::vector<MeshElement> elements);
     void delMesh();
-    PatchMesh getMesh() const;
+    const PatchMesh& getMesh() const { return mesh; }
 
     // The code of the generator that made the mesh; 0 while there is none.
     void setMeshGenerator(int code) { meshGenerator = code; }
@@ -62,8 +62,7 @@ class Patch : public Selectable {
     std::vector<PntPtr> pts;
     std::vector<SegmentPtr> segments;
     std::vector<bool> segOrients;
-    std::vector<PntPtr> meshPts;
-    std::vector<MeshElement> meshConn;
+    PatchMesh mesh;
     int meshGenerator = 0;
     // The places of the points when the triangles were cut.
     mutable std::vector<Pnt2D> trianglesCutAt;

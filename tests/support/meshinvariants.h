@@ -39,7 +39,7 @@ inline ::testing::AssertionResult isSoundMesh(const MeshResult& mesh,
 // The patch's mesh against the patch's boundary points.
 inline ::testing::AssertionResult isSoundMesh(const Patch& patch)
 {
-    const PatchMesh mesh = patch.getMesh();
+    const PatchMesh& mesh = patch.getMesh();
     return isSoundMesh(mesh.points, mesh.elements, patch.getMeshBdryPoints());
 }
 

@@ -79,8 +79,8 @@ class ModelComparison {
             if (loopA != loopB || pa.getSegOrients() != pb.getSegOrients())
                 differ(where + " loop");
             points(pa.getPoints(), pb.getPoints(), where + " polygon");
-            const PatchMesh ma = pa.getMesh();
-            const PatchMesh mb = pb.getMesh();
+            const PatchMesh& ma = pa.getMesh();
+            const PatchMesh& mb = pb.getMesh();
             points(ma.points, mb.points, where + " mesh nodes");
             if (ma.elements != mb.elements || pa.getMeshGenerator() != pb.getMeshGenerator())
                 differ(where + " mesh elements or generator");

@@ -83,7 +83,7 @@ std::string brokenPatch(const Patch& patch, const std::vector<SegmentPtr>& model
         return "has a non-finite boundary point";
     if (!CompGeom::isCounterClockwisePolygon(patch.getPoints()))
         return "has a boundary that is not counter-clockwise";
-    const PatchMesh mesh = patch.getMesh();
+    const PatchMesh& mesh = patch.getMesh();
     if (!allFinite(mesh.points))
         return "has a non-finite mesh node";
     for (std::size_t e = 0; e < mesh.elements.size(); ++e)
