@@ -549,6 +549,7 @@ GridBox grownChordBox(const Chords& poly, int i)
 std::vector<GridBox> grownChordBoxes(const Chords& poly)
 {
     std::vector<GridBox> boxes;
+    boxes.reserve(static_cast<std::size_t>(std::max(poly.count(), 0)));
     for (int i = 0; i < poly.count(); ++i) {
         boxes.push_back(grownChordBox(poly, i));
     }
