@@ -11,14 +11,15 @@
 // The points of a list filed in a hash grid of square cells 2 * tol wide, so
 // that the entries closer than tol to a place are looked for in the 3 x 3
 // cells around it. A point whose cell index would not fit (a coordinate that
-// is not finite or too large) is filed apart and taken as near every place.
+// is not finite or too large) is filed apart and taken as near every entry.
 // Several entries may be one point object; left out entries are never filed.
 class ClosePointGrid {
   public:
     ClosePointGrid(const std::vector<PntPtr>& pts, const std::vector<bool>& leftOut, double tol);
 
     // Ascending entries j > i, not left out, that may lie closer than tol to
-    // entry i; every entry that does is among them.
+    // entry i; every entry that does, or whose distance to it is not a
+    // number, is among them.
     std::vector<int> candidatesAfter(int i) const;
 
     // Files anew every entry that is the point object of entry i, after it moved.
@@ -56,11 +57,12 @@ class ClosePointGrid {
 //
 //   for i not left out:
 //       for j > i, ascending, not left out:
-//           if distance(pts[i], pts[j]) < tol and visit(i, j): next i
+//           if not distance(pts[i], pts[j]) >= tol and visit(i, j): next i
 //
-// does, measuring the distance when the pair comes up. visit returns true
-// when it paired i and j; it may then have moved the point objects of both
-// entries, and only then.
+// does, measuring the distance when the pair comes up; as in that loop, a
+// distance that is not a number counts as close. visit returns true when it
+// paired i and j; it may then have moved the point objects of both entries,
+// and only then.
 template <typename Visit>
 void forEachClosePointPair(const std::vector<PntPtr>& pts, const std::vector<bool>& leftOut,
                            double tol, Visit&& visit)
@@ -71,7 +73,7 @@ void forEachClosePointPair(const std::vector<PntPtr>& pts, const std::vector<boo
             continue;
         }
         for (int j : grid.candidatesAfter(i)) {
-            if (Pnt2D::euclidiandistance(*pts[i], *pts[j]) < tol && visit(i, j)) {
+            if (!(Pnt2D::euclidiandistance(*pts[i], *pts[j]) >= tol) && visit(i, j)) {
                 grid.pointMoved(i);
                 grid.pointMoved(j);
                 break;
