@@ -49,8 +49,8 @@ Entries randomEntries(unsigned seed)
         } else if (what == 2) {
             entries.pts.push_back(std::make_shared<Pnt2D>(5e12 + jitter(random), 0.0));
         } else if (what == 3) {
-            entries.pts.push_back(std::make_shared<Pnt2D>(
-                std::numeric_limits<double>::quiet_NaN(), centre(random)));
+            entries.pts.push_back(
+                std::make_shared<Pnt2D>(std::numeric_limits<double>::quiet_NaN(), centre(random)));
         } else {
             const Pnt2D& c = centres[whichCentre(random)];
             entries.pts.push_back(
