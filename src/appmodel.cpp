@@ -103,10 +103,14 @@ void putCutsNearTheSeamOnIt(const Curve& curve, const std::vector<double>& posit
 // anew.
 class CurveHeldStill {
   public:
-    explicit CurveHeldStill(const Curve& curve) : curve(curve)
+    CurveHeldStill(const Curve& curve, const std::vector<PntPtr>& places) : curve(curve)
     {
+        std::unordered_set<const Pnt2D*> placePoints;
+        for (const PntPtr& place : places)
+            placePoints.insert(place.get());
         for (const PntPtr& own : curve.getCtrlPoints())
-            ownPoints.insert(own.get());
+            if (placePoints.count(own.get()) > 0)
+                ownPlacePoints.insert(own.get());
         hold = std::make_unique<Curve::PointsHeldStill>(curve);
     }
 
@@ -114,7 +118,7 @@ class CurveHeldStill {
 
     void movePoint(Pnt2D& point, const Pnt2D& to)
     {
-        if (ownPoints.count(&point) == 0 || point == to) {
+        if (ownPlacePoints.count(&point) == 0 || point == to) {
             point.setCoords(to.x, to.y);
             return;
         }
@@ -125,7 +129,7 @@ class CurveHeldStill {
 
   private:
     const Curve& curve;
-    std::unordered_set<const Pnt2D*> ownPoints;
+    std::unordered_set<const Pnt2D*> ownPlacePoints;
     std::unique_ptr<Curve::PointsHeldStill> hold;
 };
 
@@ -449,7 +453,7 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
     const Curve& curve = *segment->getCurve();
     seedParams(curve, self.params);
     {
-        CurveHeldStill held(curve);
+        CurveHeldStill held(curve, self.pts);
         const std::vector<bool> turning = refineTurningPoints(held, self);
         refineSelfCrossings(held, turning, self);
     }
