@@ -1,5 +1,6 @@
 #include "appmodel.h"
 
+#include "compgeom/closepointpairs.h"
 #include "compgeom/compgeom.h"
 #include "geometry/curves/polyline.h"
 #include "mesh/meshpatch.h"
@@ -8,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -93,13 +96,51 @@ void putCutsNearTheSeamOnIt(const Curve& curve, const std::vector<double>& posit
     }
 }
 
+// A curve held still while places on it are refined. A place's point may be
+// one of the curve's own points (where a polyline touches itself at a vertex
+// or runs back along itself), and moving that point reshapes the curve: the
+// hold is let go for the move and taken again, so the curve measures itself
+// anew.
+class CurveHeldStill {
+  public:
+    CurveHeldStill(const Curve& curve, const std::vector<PntPtr>& places) : curve(curve)
+    {
+        std::unordered_set<const Pnt2D*> placePoints;
+        for (const PntPtr& place : places)
+            placePoints.insert(place.get());
+        for (const PntPtr& own : curve.getCtrlPoints())
+            if (placePoints.count(own.get()) > 0)
+                ownPlacePoints.insert(own.get());
+        hold = std::make_unique<Curve::PointsHeldStill>(curve);
+    }
+
+    const Curve& get() const { return curve; }
+
+    void movePoint(Pnt2D& point, const Pnt2D& to)
+    {
+        if (ownPlacePoints.count(&point) == 0 || point == to) {
+            point.setCoords(to.x, to.y);
+            return;
+        }
+        hold.reset();
+        point.setCoords(to.x, to.y);
+        hold = std::make_unique<Curve::PointsHeldStill>(curve);
+    }
+
+  private:
+    const Curve& curve;
+    std::unordered_set<const Pnt2D*> ownPlacePoints;
+    std::unique_ptr<Curve::PointsHeldStill> hold;
+};
+
 // A place where a retrace begins may be where the curve turns back along
 // itself. Found on the polyline it is only the vertex nearest
 // the turn: it moves onto the curve's turning point, between the places before
 // and after it, unless that lies within COORD_TOL of it. Returns which places
 // are turning points.
-std::vector<bool> refineTurningPoints(const Curve& curve, SelfIntersectionResult& self)
+std::vector<bool> refineTurningPoints(CurveHeldStill& held, SelfIntersectionResult& self)
 {
+    const Curve& curve = held.get();
     const size_t n = self.params.size();
     std::vector<bool> turning(n, false);
     for (size_t i = 0; i < n; ++i) {
@@ -116,9 +157,35 @@ std::vector<bool> refineTurningPoints(const Curve& curve, SelfIntersectionResult
         const PntPtr point = curve.evalPoint(*turn);
         if (std::abs(point->x - self.pts[i]->x) > Curve::COORD_TOL ||
             std::abs(point->y - self.pts[i]->y) > Curve::COORD_TOL)
-            self.pts[i]->setCoords(point->x, point->y);
+            held.movePoint(*self.pts[i], *point);
     }
     return turning;
+}
+
+// Each crossing is listed once per pass through it: the two entries, paired
+// while they lie within DIST_TOL of each other, are refined together onto
+// the point where the curve meets itself. A turning point is no crossing.
+void refineSelfCrossings(CurveHeldStill& held, const std::vector<bool>& turning,
+                         SelfIntersectionResult& self)
+{
+    const Curve& curve = held.get();
+    std::vector<PntPtr>& pts = self.pts;
+    std::vector<double>& params = self.params;
+    const std::vector<ParamRange> ranges = placeRanges(params);
+    forEachClosePointPair(pts, turning, AppModel::DIST_TOL, [&](int i, int j) {
+        const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
+            curve, curve, params[i], params[j], ranges[i], ranges[j]);
+        // Both passes refined onto one place of the curve is no crossing: on
+        // a short, nearly straight curve whose ends the search paired, moving
+        // the ends there would fold the curve onto that point.
+        if (!crossing.status || std::abs(crossing.tA - crossing.tB) <= Curve::PARAM_TOL)
+            return false;
+        params[i] = crossing.tA;
+        params[j] = crossing.tB;
+        held.movePoint(*pts[i], *crossing.point);
+        held.movePoint(*pts[j], *crossing.point);
+        return true;
+    });
 }
 
 // Puts the cuts of B in increasing order along B. The places come in A's
@@ -383,40 +450,17 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
         addSegment(segment);
         return;
     }
-    std::vector<PntPtr>& pts = self.pts;
-    std::vector<double>& params = self.params;
     const Curve& curve = *segment->getCurve();
-    seedParams(curve, params);
-    const std::vector<bool> turning = refineTurningPoints(curve, self);
-    const std::vector<ParamRange> ranges = placeRanges(params);
-
-    // Each crossing is listed once per pass through it: refine the two
-    // entries together onto the point where the curve meets itself. A
-    // turning point is no crossing.
-    for (size_t i = 0; i < pts.size(); ++i) {
-        if (turning[i])
-            continue;
-        for (size_t j = i + 1; j < pts.size(); ++j) {
-            if (turning[j] || distance(pts[i], pts[j]) >= DIST_TOL)
-                continue;
-            const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
-                curve, curve, params[i], params[j], ranges[i], ranges[j]);
-            // Both passes refined onto one place of the curve is no crossing:
-            // on a short, nearly straight curve whose ends the search paired,
-            // moving the ends there would fold the curve onto that point.
-            if (crossing.status && std::abs(crossing.tA - crossing.tB) > Curve::PARAM_TOL) {
-                params[i] = crossing.tA;
-                params[j] = crossing.tB;
-                pts[i]->setCoords(crossing.point->x, crossing.point->y);
-                pts[j]->setCoords(crossing.point->x, crossing.point->y);
-                break;
-            }
-        }
+    seedParams(curve, self.params);
+    {
+        CurveHeldStill held(curve, self.pts);
+        const std::vector<bool> turning = refineTurningPoints(held, self);
+        refineSelfCrossings(held, turning, self);
     }
 
     // A piece that begins at a flagged place runs over an earlier part of
     // the curve and is dropped.
-    const std::vector<SegmentPtr> pieces = segment->split(params, pts);
+    const std::vector<SegmentPtr> pieces = segment->split(self.params, self.pts);
     for (size_t k = 0; k < pieces.size(); ++k)
         if (pieces[k] && (k == 0 || !self.overlap[k - 1]))
             addSegment(pieces[k]);
@@ -456,18 +500,23 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
     // refine onto one crossing.
     const std::vector<ParamRange> rangesA = placeRanges(paramsA);
 
-    // A place whose refinement fails is cut where the polylines meet.
+    // A place whose refinement fails is cut where the polylines meet. The
+    // refinement moves no point of either curve.
     std::vector<PntPtr> cutPts;
-    for (size_t i = 0; i < common.pts.size(); ++i) {
-        const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
-            curveA, curveB, paramsA[i], paramsB[i], rangesA[i], ParamRange{});
-        if (!crossing.status) {
-            cutPts.push_back(common.pts[i]);
-            continue;
+    {
+        const Curve::PointsHeldStill stillA(curveA);
+        const Curve::PointsHeldStill stillB(curveB);
+        for (size_t i = 0; i < common.pts.size(); ++i) {
+            const CurvesIntersectionResult crossing = Curve::paramCurvesIntersection(
+                curveA, curveB, paramsA[i], paramsB[i], rangesA[i], ParamRange{});
+            if (!crossing.status) {
+                cutPts.push_back(common.pts[i]);
+                continue;
+            }
+            cutPts.push_back(crossing.point);
+            paramsA[i] = crossing.tA;
+            paramsB[i] = crossing.tB;
         }
-        cutPts.push_back(crossing.point);
-        paramsA[i] = crossing.tA;
-        paramsB[i] = crossing.tB;
     }
     putCutsNearTheSeamOnIt(curveA, positionsA, paramsA, cutPts);
     putCutsNearTheSeamOnIt(curveB, positionsB, paramsB, cutPts);
