@@ -132,5 +132,5 @@ BENCHMARK(BM_DelaunayOverLibrary)
     ->Arg(100)
     ->Arg(500)
     ->Arg(2000)
-    ->MinTime(10.0)
+    ->MinTime(30.0)
     ->Unit(benchmark::kMillisecond);
