@@ -15,7 +15,7 @@
 
 namespace {
 
-bool isFinite(const GridBox& box)
+bool isFinite(const BoundBox& box)
 {
     return std::isfinite(box.xmin) && std::isfinite(box.xmax) && std::isfinite(box.ymin) &&
            std::isfinite(box.ymax);
@@ -23,7 +23,7 @@ bool isFinite(const GridBox& box)
 
 } // namespace
 
-GridLayout::GridLayout(const std::vector<GridBox>& boxes, double cellsPerBox)
+GridLayout::GridLayout(const std::vector<BoundBox>& boxes, double cellsPerBox)
 {
     if (boxes.empty() || !std::all_of(boxes.begin(), boxes.end(), isFinite)) {
         return;
@@ -34,7 +34,7 @@ GridLayout::GridLayout(const std::vector<GridBox>& boxes, double cellsPerBox)
     yLow = boxes[0].ymin;
     double sumOfWidths = 0.0;
     double sumOfHeights = 0.0;
-    for (const GridBox& box : boxes) {
+    for (const BoundBox& box : boxes) {
         xLow = std::min(xLow, box.xmin);
         yLow = std::min(yLow, box.ymin);
         xHigh = std::max(xHigh, box.xmax);
@@ -74,14 +74,14 @@ GridLayout::GridLayout(const std::vector<GridBox>& boxes, double cellsPerBox)
     }
 }
 
-BoxGrid::BoxGrid(const std::vector<GridBox>& boxes)
+BoxGrid::BoxGrid(const std::vector<BoundBox>& boxes)
     : boxCount(static_cast<int>(boxes.size())), layout(boxes),
       lists(layout.getCellCount(), boxCount,
             [&](int id, auto&& file) { layout.forEachCellOfBox(boxes[id], file); })
 {
 }
 
-void BoxGrid::query(const GridBox& box, std::vector<int>& ids) const
+void BoxGrid::query(const BoundBox& box, std::vector<int>& ids) const
 {
     ids.clear();
     if (std::isnan(box.xmin) || std::isnan(box.xmax) || std::isnan(box.ymin) ||

@@ -1,19 +1,12 @@
 #ifndef BOXGRID_H
 #define BOXGRID_H
 
+#include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-// An axis-aligned box, closed on all sides.
-struct GridBox {
-    double xmin = 0.0;
-    double xmax = 0.0;
-    double ymin = 0.0;
-    double ymax = 0.0;
-};
 
 // A uniform grid of cells laid over a list of boxes: cells about as large as
 // the average box, but never more than cellsPerBox cells per box, plus a few
@@ -23,7 +16,7 @@ struct GridBox {
 // finite the grid is one cell.
 class GridLayout {
   public:
-    explicit GridLayout(const std::vector<GridBox>& boxes, double cellsPerBox = 4.0);
+    explicit GridLayout(const std::vector<BoundBox>& boxes, double cellsPerBox = 4.0);
 
     int getCellCount() const { return columns * rows; }
     int cellAt(int row, int column) const { return row * columns + column; }
@@ -31,7 +24,7 @@ class GridLayout {
     int rowOf(double y) const { return clampedCell(y, yLow, cellHeight, rows); }
 
     // Calls visit(cell) for every cell the box meets.
-    template <typename Visit> void forEachCellOfBox(const GridBox& box, Visit&& visit) const
+    template <typename Visit> void forEachCellOfBox(const BoundBox& box, Visit&& visit) const
     {
         const int lastRow = rowOf(box.ymax);
         const int lastColumn = columnOf(box.xmax);
@@ -55,7 +48,7 @@ class GridLayout {
     template <typename Visit>
     bool forEachCellNear(const Pnt2D* corners, int count, Visit&& visit) const
     {
-        GridBox box{corners[0].x, corners[0].x, corners[0].y, corners[0].y};
+        BoundBox box{corners[0].x, corners[0].x, corners[0].y, corners[0].y};
         for (int c = 1; c < count; ++c) {
             box.xmin = std::min(box.xmin, corners[c].x);
             box.xmax = std::max(box.xmax, corners[c].x);
@@ -199,11 +192,11 @@ class CellLists {
 // box it names.
 class BoxGrid {
   public:
-    explicit BoxGrid(const std::vector<GridBox>& boxes);
+    explicit BoxGrid(const std::vector<BoundBox>& boxes);
 
     // Fills `ids` with the ascending, distinct indices of the boxes filed in
     // the cells that `box` meets.
-    void query(const GridBox& box, std::vector<int>& ids) const;
+    void query(const BoundBox& box, std::vector<int>& ids) const;
 
   private:
     int boxCount = 0;

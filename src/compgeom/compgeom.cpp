@@ -538,7 +538,7 @@ Chords chordsOf(const std::vector<PntPtr>& poly)
 }
 
 // The box of chord i grown by ABSTOL on every side.
-GridBox grownChordBox(const Chords& poly, int i)
+BoundBox grownChordBox(const Chords& poly, int i)
 {
     const Pnt2D& p1 = *poly.pts[i];
     const Pnt2D& p2 = *poly.pts[i + 1];
@@ -546,9 +546,9 @@ GridBox grownChordBox(const Chords& poly, int i)
             std::min(p1.y, p2.y) - CompGeom::ABSTOL, std::max(p1.y, p2.y) + CompGeom::ABSTOL};
 }
 
-std::vector<GridBox> grownChordBoxes(const Chords& poly)
+std::vector<BoundBox> grownChordBoxes(const Chords& poly)
 {
-    std::vector<GridBox> boxes;
+    std::vector<BoundBox> boxes;
     boxes.reserve(static_cast<std::size_t>(std::max(poly.count(), 0)));
     for (int i = 0; i < poly.count(); ++i) {
         boxes.push_back(grownChordBox(poly, i));
@@ -565,7 +565,7 @@ std::vector<GridBox> grownChordBoxes(const Chords& poly)
 struct GridChordPairs {
     template <typename Visit> static void self(const Chords& poly, Visit&& visit)
     {
-        const std::vector<GridBox> boxes = grownChordBoxes(poly);
+        const std::vector<BoundBox> boxes = grownChordBoxes(poly);
         const BoxGrid grid(boxes);
         std::vector<int> candidates;
         for (int i = 0; i < poly.count(); ++i) {

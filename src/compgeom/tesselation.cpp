@@ -52,9 +52,9 @@ bool isFinite(const Pnt2D& p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-std::vector<GridBox> pointBoxes(const std::vector<Pnt2D>& points)
+std::vector<BoundBox> pointBoxes(const std::vector<Pnt2D>& points)
 {
-    std::vector<GridBox> boxes;
+    std::vector<BoundBox> boxes;
     boxes.reserve(points.size());
     for (const Pnt2D& p : points) {
         boxes.push_back({p.x, p.x, p.y, p.y});

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double REACH_MARGIN = 1e-9;
 
-void extend(GridBox& box, const BoundBox& other)
+void extend(BoundBox& box, const BoundBox& other)
 {
     box.xmin = std::min(box.xmin, other.xmin);
     box.xmax = std::max(box.xmax, other.xmax);
@@ -27,7 +27,7 @@ void extend(GridBox& box, const BoundBox& other)
     box.ymax = std::max(box.ymax, other.ymax);
 }
 
-GridBox grown(GridBox box)
+BoundBox grown(BoundBox box)
 {
     const double size =
         std::max({std::abs(box.xmin), std::abs(box.xmax), std::abs(box.ymin), std::abs(box.ymax)});
@@ -35,9 +35,9 @@ GridBox grown(GridBox box)
     return {box.xmin - margin, box.xmax + margin, box.ymin - margin, box.ymax + margin};
 }
 
-GridBox curveReach(const Segment& segment, const BoundBox& polylineBox)
+BoundBox curveReach(const Segment& segment, const BoundBox& polylineBox)
 {
-    GridBox box{polylineBox.xmin, polylineBox.xmax, polylineBox.ymin, polylineBox.ymax};
+    BoundBox box = polylineBox;
     const Curve& curve = *segment.getCurve();
     extend(box, curve.getBoundBox());
     const std::vector<PntPtr> ctrlPoints = curve.getCtrlPoints();
@@ -47,10 +47,10 @@ GridBox curveReach(const Segment& segment, const BoundBox& polylineBox)
     return grown(box);
 }
 
-std::vector<GridBox> curveReaches(const std::vector<SegmentPtr>& segments,
-                                  const std::vector<BoundBox>& polylineBoxes)
+std::vector<BoundBox> curveReaches(const std::vector<SegmentPtr>& segments,
+                                   const std::vector<BoundBox>& polylineBoxes)
 {
-    std::vector<GridBox> boxes;
+    std::vector<BoundBox> boxes;
     for (size_t k = 0; k < segments.size(); ++k) {
         boxes.push_back(curveReach(*segments[k], polylineBoxes[k]));
     }
@@ -76,11 +76,11 @@ SegmentIndex::SegmentIndex(const std::vector<SegmentPtr>& segments)
 
 void SegmentIndex::segmentsNear(double x, double y, double tol, std::vector<int>& ids) const
 {
-    const GridBox place = grown({x - tol, x + tol, y - tol, y + tol});
+    const BoundBox place = grown({x - tol, x + tol, y - tol, y + tol});
     grid.query(place, ids);
     // The grid names whole cells; keep the boxes that meet the place itself.
     const auto apart = [&](int k) {
-        const GridBox& box = reaches[k];
+        const BoundBox& box = reaches[k];
         return box.xmax < place.xmin || place.xmax < box.xmin || box.ymax < place.ymin ||
                place.ymax < box.ymin;
     };

@@ -28,7 +28,7 @@ class SegmentIndex {
   private:
     std::vector<BoundBox> polylineBoxes;
     // Per segment, a box that holds its whole curve.
-    std::vector<GridBox> reaches;
+    std::vector<BoundBox> reaches;
     BoxGrid grid;
 };
 

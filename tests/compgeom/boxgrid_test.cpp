@@ -9,14 +9,14 @@
 
 namespace {
 
-bool meet(const GridBox& a, const GridBox& b)
+bool meet(const BoundBox& a, const BoundBox& b)
 {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
 // Boxes with corners on a coarse lattice, so that many of them only touch,
 // often exactly on a cell boundary; some are points or flat.
-GridBox latticeBox(std::mt19937& random, double unit)
+BoundBox latticeBox(std::mt19937& random, double unit)
 {
     std::uniform_int_distribution<int> corner(0, 40);
     std::uniform_int_distribution<int> extent(0, 4);
@@ -31,14 +31,14 @@ TEST(BoxGridTest, QueryNamesEveryBoxThatMeetsTheQueryBoxInAscendingOrder)
     for (double unit : {1.0, 0.1, 1e-7, 3e5}) {
         for (int trial = 0; trial < 50; ++trial) {
             std::uniform_int_distribution<int> count(1, 300);
-            std::vector<GridBox> boxes(count(random));
-            for (GridBox& box : boxes) {
+            std::vector<BoundBox> boxes(count(random));
+            for (BoundBox& box : boxes) {
                 box = latticeBox(random, unit);
             }
             const BoxGrid grid(boxes);
             std::vector<int> ids;
             for (int q = 0; q < 40; ++q) {
-                const GridBox query = latticeBox(random, unit);
+                const BoundBox query = latticeBox(random, unit);
                 grid.query(query, ids);
                 EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
                 EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
@@ -55,7 +55,7 @@ TEST(BoxGridTest, QueryNamesEveryBoxThatMeetsTheQueryBoxInAscendingOrder)
 
 TEST(BoxGridTest, QueryFarFromEveryBoxNamesFew)
 {
-    std::vector<GridBox> boxes;
+    std::vector<BoundBox> boxes;
     for (int k = 0; k < 1000; ++k) {
         boxes.push_back(
             {double(k % 40), double(k % 40) + 1.0, double(k / 40), double(k / 40) + 1.0});
@@ -71,7 +71,7 @@ TEST(BoxGridTest, CoordinatesThatAreNotFiniteNameEveryBoxThatMayMeet)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<GridBox> boxes;
+    std::vector<BoundBox> boxes;
     for (int k = 0; k < 100; ++k) {
         boxes.push_back({double(k), double(k) + 0.5, 0.0, 0.5});
     }
@@ -92,8 +92,8 @@ TEST(GridLayoutTest, CellWalkOfASegmentOrTriangleVisitsTheCellOfEachOfItsPoints)
     std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
     std::uniform_real_distribution<double> fraction(0.0, 1.0);
     for (double unit : {1.0, 1e-6, 1e6}) {
-        std::vector<GridBox> points(400);
-        for (GridBox& box : points) {
+        std::vector<BoundBox> points(400);
+        for (BoundBox& box : points) {
             box.xmin = box.xmax = unit * coordinate(random);
             box.ymin = box.ymax = unit * coordinate(random);
         }
