@@ -42,15 +42,15 @@ AppController::AppController()
     gridDialog = std::make_unique<GridDialog>(this);
     gridDialog->showGridSettings(*grid);
 
-    glcanvas = std::make_unique<GLCanvas>(this, view.get(), collector.get(), reshape.get());
+    glcanvas = std::make_unique<GLCanvas>(view.get(), collector.get(), reshape.get());
     embedCanvas();
     glcanvas->setGrid(grid.get());
+    connectCanvas();
 
     glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
     actionSelect->setChecked(true);
 
     connectActions();
-    connect(glcanvas.get(), &GLCanvas::statusChanged, this, &AppController::showStatus);
     showStatus();
     markSaved();
 }
@@ -68,6 +68,19 @@ void AppController::embedCanvas()
     layout->addWidget(glcanvas.get());
     glcanvas->setMouseTracking(true);
     glcanvas->setFocusPolicy(Qt::ClickFocus);
+}
+
+// The canvas reports what ends a command or asks for another mode; the
+// controller records the steps and carries out the commands, the same ones as
+// the tool-bar's.
+void AppController::connectCanvas()
+{
+    GLCanvas* canvasWidget = glcanvas.get();
+    connect(canvasWidget, &GLCanvas::statusChanged, this, &AppController::showStatus);
+    connect(canvasWidget, &GLCanvas::reshapeFinished, this, [this] { recordStep("Reshape"); });
+    connect(canvasWidget, &GLCanvas::curveDrawn, this, &AppController::recordCurveStep);
+    connect(canvasWidget, &GLCanvas::deleteRequested, this, &AppController::on_actionDelete);
+    connect(canvasWidget, &GLCanvas::selectionModeRequested, this, &AppController::on_actionSelect);
 }
 
 void AppController::connectActions()

@@ -127,6 +127,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
 
   private:
     void embedCanvas();
+    void connectCanvas();
     void connectActions();
     void startCurveCommand(CurveType curveType);
     void checkOnlyModeAction(QAction* checkedAction);

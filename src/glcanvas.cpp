@@ -1,6 +1,5 @@
 #include "glcanvas.h"
 
-#include "appcontroller.h"
 #include "appview.h"
 #include "curvecollector.h"
 #include "curvereshape.h"
@@ -72,9 +71,8 @@ void deleteKeptList(unsigned int& list, bool& updated)
 
 } // namespace
 
-GLCanvas::GLCanvas(AppController* controller, AppView* view, CurveCollector* collector,
-                   CurveReshape* reshape)
-    : controller(controller), view(view), collector(collector), reshape(reshape)
+GLCanvas::GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* reshape)
+    : view(view), collector(collector), reshape(reshape)
 {
     // Display lists and immediate mode need the fixed-function pipeline.
     QSurfaceFormat glFormat = format();
@@ -125,28 +123,20 @@ void GLCanvas::initializeGL()
 
 void GLCanvas::resizeGL(int w, int h)
 {
-    viewportWidth = w == 0 ? 1 : w;
-    viewportHeight = h;
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    worldWindow.setViewport(w, h);
+    glViewport(0, 0, worldWindow.getViewportWidth(), worldWindow.getViewportHeight());
     fitWorldToViewport();
-}
-
-bool GLCanvas::PictureFrame::operator==(const PictureFrame& other) const
-{
-    return left == other.left && right == other.right && bottom == other.bottom &&
-           top == other.top && width == other.width && height == other.height;
 }
 
 void GLCanvas::paintGL()
 {
     loadProjection();
 
-    const PictureFrame frame{left, right, bottom, top, viewportWidth, viewportHeight};
-    if (modelPictureStale || !modelPicture || !(frame == modelPictureFrame)) {
+    if (modelPictureStale || !modelPicture || worldWindow != modelPictureWindow) {
         paintModelPicture();
-        modelPictureFrame = frame;
+        modelPictureWindow = worldWindow;
     }
-    const QRect whole(0, 0, viewportWidth, viewportHeight);
+    const QRect whole(0, 0, worldWindow.getViewportWidth(), worldWindow.getViewportHeight());
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, modelPicture.get(), whole);
 
     switch (curMouseAction) {
@@ -168,7 +158,7 @@ void GLCanvas::paintGL()
 // the same projection and viewport as the screen.
 void GLCanvas::paintModelPicture()
 {
-    const QSize size(viewportWidth, std::max(viewportHeight, 1));
+    const QSize size(worldWindow.getViewportWidth(), worldWindow.getViewportHeight());
     if (!modelPicture || modelPicture->size() != size)
         modelPicture = std::make_unique<QOpenGLFramebufferObject>(size);
     modelPicture->bind();
@@ -192,7 +182,8 @@ void GLCanvas::loadProjection()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(left, right, bottom, top, -1.0, 1.0);
+    const WorldWindow::Rect& rect = worldWindow.getRect();
+    glOrtho(rect.left, rect.right, rect.bottom, rect.top, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -297,7 +288,8 @@ unsigned int GLCanvas::makeDisplayGrid()
     // A negative spacing would never reach the far side of the window.
     if (gx <= 0.0 || gy <= 0.0)
         return 0;
-    if ((right - left) / gx > MAX_GRID_INTERVALS || (top - bottom) / gy > MAX_GRID_INTERVALS)
+    if (worldWindow.getWidth() / gx > MAX_GRID_INTERVALS ||
+        worldWindow.getHeight() / gy > MAX_GRID_INTERVALS)
         return 0;
 
     const double ox = 0.0;
@@ -306,13 +298,14 @@ unsigned int GLCanvas::makeDisplayGrid()
     glNewList(list, GL_COMPILE);
     setColor(view->getColorGrid());
     glPointSize(GRID_POINT_SIZE);
-    const double x0 = ox - std::trunc((ox - left) / gx) * gx - gx;
-    const double y0 = oy - std::trunc((oy - bottom) / gy) * gy - gy;
+    const WorldWindow::Rect& rect = worldWindow.getRect();
+    const double x0 = ox - std::trunc((ox - rect.left) / gx) * gx - gx;
+    const double y0 = oy - std::trunc((oy - rect.bottom) / gy) * gy - gy;
     // The loops count their nodes: far from the origin adding a spacing may
     // not change a coordinate at all.
     glBegin(GL_POINTS);
-    for (int i = 0; i < MAX_GRID_NODES && x0 + i * gx <= right; ++i)
-        for (int j = 0; j < MAX_GRID_NODES && y0 + j * gy <= top; ++j)
+    for (int i = 0; i < MAX_GRID_NODES && x0 + i * gx <= rect.right; ++i)
+        for (int j = 0; j < MAX_GRID_NODES && y0 + j * gy <= rect.top; ++j)
             glVertex2d(x0 + i * gx, y0 + j * gy);
     glEnd();
 
@@ -386,51 +379,20 @@ unsigned int GLCanvas::drawReshapeCurve()
 
 void GLCanvas::scaleWorldWindow(double factor)
 {
-    double r = static_cast<double>(viewportHeight) / std::max(viewportWidth, 1);
-    const double cx = (left + right) / 2.0;
-    const double cy = (bottom + top) / 2.0;
-    double sx = (right - left) * factor;
-    double sy = (top - bottom) * factor;
-    if (sx == 0.0)
-        sx = 1.0;
-    if (r == 0.0)
-        r = 1.0;
-    if (sy / sx > r)
-        sx = sy / r;
-    else if (sy / sx < r)
-        sy = sx * r;
-    const double bound = boundedWindowSize(std::max(sx, sy), cx, cy);
-    const double shrink = bound / std::max(sx, sy);
-    sx *= shrink;
-    sy *= shrink;
-    left = cx - sx / 2.0;
-    right = cx + sx / 2.0;
-    bottom = cy - sy / 2.0;
-    top = cy + sy / 2.0;
-    updatedGridDsp = false;
-    update();
-}
-
-// The larger side of the window stays between MIN_WINDOW_SIZE and
-// MAX_WINDOW_SIZE, and at least MIN_RELATIVE_WINDOW_SIZE times the distance of
-// its centre from the axes: so world coordinates stay finite, a pixel stays
-// many rounding steps wide, and the pick tolerance (1.5 % of the window),
-// which is also the least distance between two clicked control points, stays
-// above Curve::COORD_TOL: the curve numerics take points closer than that for
-// one, and would fold a curve drawn finer onto itself.
-double GLCanvas::boundedWindowSize(double size, double cx, double cy)
-{
-    const double smallest =
-        std::max(MIN_WINDOW_SIZE, MIN_RELATIVE_WINDOW_SIZE * std::max(std::abs(cx), std::abs(cy)));
-    return std::min(std::max(size, smallest), MAX_WINDOW_SIZE);
+    worldWindow.scale(factor);
+    windowChanged();
 }
 
 void GLCanvas::panWorldWindow(double dx, double dy)
 {
-    left -= dx;
-    right -= dx;
-    bottom -= dy;
-    top -= dy;
+    worldWindow.pan(dx, dy);
+    windowChanged();
+}
+
+// The grid's nodes depend on the window; the model picture is repainted when
+// it was kept for another window.
+void GLCanvas::windowChanged()
+{
     updatedGridDsp = false;
     update();
 }
@@ -439,12 +401,8 @@ void GLCanvas::fitWorldToViewport()
 {
     if (!view)
         return;
-    const auto box = view->getBoundBox();
-    left = box.xmin;
-    right = box.xmax;
-    bottom = box.ymin;
-    top = box.ymax;
-    scaleWorldWindow(1.0 + zoomFac);
+    worldWindow.fitTo(view->getBoundBox());
+    windowChanged();
 }
 
 void GLCanvas::zoomIn()
@@ -462,25 +420,25 @@ void GLCanvas::zoomOut()
 void GLCanvas::panLeft()
 {
     if (view)
-        panWorldWindow(-panFac * (right - left), 0.0);
+        panWorldWindow(-panFac * worldWindow.getWidth(), 0.0);
 }
 
 void GLCanvas::panRight()
 {
     if (view)
-        panWorldWindow(panFac * (right - left), 0.0);
+        panWorldWindow(panFac * worldWindow.getWidth(), 0.0);
 }
 
 void GLCanvas::panDown()
 {
     if (view)
-        panWorldWindow(0.0, -panFac * (top - bottom));
+        panWorldWindow(0.0, -panFac * worldWindow.getHeight());
 }
 
 void GLCanvas::panUp()
 {
     if (view)
-        panWorldWindow(0.0, panFac * (top - bottom));
+        panWorldWindow(0.0, panFac * worldWindow.getHeight());
 }
 
 void GLCanvas::panMouseMove()
@@ -492,9 +450,7 @@ void GLCanvas::panMouseMove()
 
 Pnt2D GLCanvas::convertRasterPtToWorldCoords(const QPoint& point) const
 {
-    const double x = left + point.x() * (right - left) / viewportWidth;
-    const double y = bottom + (viewportHeight - point.y()) * (top - bottom) / viewportHeight;
-    return Pnt2D(x, y);
+    return worldWindow.rasterToWorld(point.x(), point.y());
 }
 
 // ---------------------------------------------------------------------------
@@ -505,7 +461,7 @@ void GLCanvas::setMouseAction(MouseAction mode)
     if (mode == curMouseAction)
         return;
     if (curMouseAction == MouseAction::RESHAPE)
-        controller->recordStep("Reshape");
+        emit reshapeFinished();
     endFinishedUnlimitedCurve();
     curMouseAction = mode;
     view->unselectAll();
@@ -566,11 +522,6 @@ Pnt2D GLCanvas::pointerPtAt(const QPoint& point)
     if (curMouseAction == MouseAction::SELECTION)
         return convertRasterPtToWorldCoords(point);
     return snapRasterPt(point);
-}
-
-double GLCanvas::getPickTol() const
-{
-    return std::max(std::abs(right - left), std::abs(top - bottom)) * pickTolFac;
 }
 
 // ---------------------------------------------------------------------------
@@ -668,7 +619,7 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
             leaveReshape();
         } else if (event->button() == Qt::LeftButton) {
             resetViewDisplay();
-            controller->recordStep("Reshape");
+            emit reshapeFinished();
         }
         break;
     }
@@ -713,7 +664,7 @@ void GLCanvas::endOrAbandonCurve()
         return;
     }
     if (!collector->isCollecting())
-        controller->on_actionSelect();
+        emit selectionModeRequested();
     collector->reset();
     update();
 }
@@ -723,7 +674,7 @@ void GLCanvas::endCurve()
     const CurveType type = collector->getCurveCollected()->getType();
     collector->endCollection(getPickTol());
     resetViewDisplay();
-    controller->recordCurveStep(type);
+    emit curveDrawn(type);
 }
 
 // A polyline with the points it needs is kept, as a right click would keep it.
@@ -789,7 +740,8 @@ void GLCanvas::keyPressEvent(QKeyEvent* event)
     emit statusChanged();
 }
 
-// Escape and Delete act on release.
+// Escape and Delete act on release. Delete only asks for the Delete command,
+// so that the key and the tool bar do one and the same thing.
 void GLCanvas::keyReleaseEvent(QKeyEvent* event)
 {
     shiftKeyPressed = false;
@@ -801,9 +753,7 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
             escapeReshape();
         }
     } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
-        view->delSelectEntities();
-        resetViewDisplay();
-        controller->recordStep("Delete");
+        emit deleteRequested();
     }
     emit statusChanged();
 }

@@ -3,6 +3,7 @@
 
 #include "compgeom/pnt2d.h"
 #include "geometry/curves/curve.h"
+#include "worldwindow.h"
 
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
@@ -10,7 +11,6 @@
 
 #include <memory>
 
-class AppController;
 class AppView;
 class CurveCollector;
 class CurveReshape;
@@ -19,32 +19,18 @@ class Grid;
 // The OpenGL drawing area. Keeps the world window (the rectangle of world
 // coordinates mapped onto the whole widget), draws the model, the background
 // grid and the overlay of the current mouse mode, and turns mouse and key
-// events into selection, curve collection and reshape operations.
+// events into selection, curve collection and reshape operations. What ends
+// a model command, or asks for another mode, it reports by its signals; it
+// knows nothing of who records or carries them out.
 class GLCanvas : public QOpenGLWidget {
     Q_OBJECT
 
   public:
     enum class MouseAction { SELECTION, COLLECTION, RESHAPE };
 
-    // Bounds of the larger side of the world window, in world units, and in
-    // units of the distance of the window's centre from the axes.
-    static constexpr double MIN_WINDOW_SIZE = 1e-3;
-    static constexpr double MAX_WINDOW_SIZE = 1e9;
-    static constexpr double MIN_RELATIVE_WINDOW_SIZE = 1e-9;
-
-    struct WorldWindow {
-        double left;
-        double right;
-        double bottom;
-        double top;
-    };
-
-    GLCanvas(AppController* controller, AppView* view, CurveCollector* collector,
-             CurveReshape* reshape);
+    GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* reshape);
     ~GLCanvas() override;
 
-    void setController(AppController* newController) { controller = newController; }
-    AppController* getController() const { return controller; }
     void setView(AppView* newView) { view = newView; }
     AppView* getView() const { return view; }
     void setGrid(Grid* newGrid)
@@ -54,10 +40,10 @@ class GLCanvas : public QOpenGLWidget {
     }
     Grid* getGrid() const { return grid; }
 
-    WorldWindow getWorldWindow() const { return {left, right, bottom, top}; }
+    const WorldWindow& getWorldWindow() const { return worldWindow; }
     // The pick and snap distance: 1.5 % of the larger side of the world
     // window as it is now.
-    double getPickTol() const;
+    double getPickTol() const { return worldWindow.getPickTol(); }
     MouseAction getMouseAction() const { return curMouseAction; }
     // The world point under the pointer as a left click there would give it:
     // snapped while drawing or reshaping.
@@ -73,7 +59,7 @@ class GLCanvas : public QOpenGLWidget {
 
     // A change of mode ends a polyline that has the points it needs and
     // drops any other curve under collection.
-    // Leaving the reshape mode records the reshape as an undo step.
+    // Leaving the reshape mode reports the reshape as finished.
     void setMouseAction(MouseAction mode);
     // A curve of another type ends a polyline that has the points it needs;
     // any other curve under collection goes on.
@@ -85,13 +71,22 @@ class GLCanvas : public QOpenGLWidget {
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
 
-    // Zooms about the centre; the window's size stays within the bounds above.
+    // Zooms about the centre; the window's size stays within the bounds of
+    // WorldWindow::boundedWindowSize.
     void scaleWorldWindow(double factor);
     void panWorldWindow(double dx, double dy);
 
   signals:
     // The pointer, the mode or the grid snapping may have changed.
     void statusChanged();
+    // A drag of a reshape handle ended, or the reshape mode was left.
+    void reshapeFinished();
+    // A curve of the type was drawn and put into the model.
+    void curveDrawn(CurveType type);
+    // The Delete key was released in selection mode.
+    void deleteRequested();
+    // Escape or a right click with no curve under collection leaves drawing.
+    void selectionModeRequested();
 
   public slots:
     void fitWorldToViewport();
@@ -130,7 +125,7 @@ class GLCanvas : public QOpenGLWidget {
     void paintModelPicture();
     void callDisplayLists();
     void loadProjection();
-    static double boundedWindowSize(double size, double cx, double cy);
+    void windowChanged();
     void releaseDisplayLists();
     void panMouseMove();
 
@@ -146,15 +141,9 @@ class GLCanvas : public QOpenGLWidget {
     void leaveReshape();
     void escapeReshape();
 
-    // Viewport size in pixels, as given to resizeGL.
-    int viewportWidth = 0;
-    int viewportHeight = 0;
-    double left = -10.0;
-    double right = 10.0;
-    double bottom = -10.0;
-    double top = 10.0;
+    // Its viewport is the size given to resizeGL.
+    WorldWindow worldWindow;
 
-    AppController* controller;
     AppView* view;
     Grid* grid = nullptr;
     CurveCollector* collector;
@@ -168,18 +157,12 @@ class GLCanvas : public QOpenGLWidget {
     // What the display lists show, kept as pixels so that a repaint for the
     // overlay alone copies it instead of replaying the lists. It is painted
     // anew when a list is marked stale or the window or viewport changed.
-    struct PictureFrame {
-        double left, right, bottom, top;
-        int width, height;
-        bool operator==(const PictureFrame& other) const;
-    };
     std::unique_ptr<QOpenGLFramebufferObject> modelPicture;
-    PictureFrame modelPictureFrame{};
+    WorldWindow modelPictureWindow;
     bool modelPictureStale = true;
 
     double panFac = 0.1;
     double zoomFac = 0.1;
-    double pickTolFac = 0.015;
     int mouseMoveTol = 2;
 
     MouseAction curMouseAction = MouseAction::SELECTION;

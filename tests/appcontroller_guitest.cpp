@@ -308,7 +308,7 @@ TEST_F(AppControllerTest, ResizingTheWindowResizesAndRefitsTheCanvas)
     EXPECT_EQ(canvasSize, controller->canvas->size());
     EXPECT_EQ(controller->canvas->layout()->contentsMargins(), QMargins(0, 0, 0, 0));
 
-    const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+    const WorldWindow::Rect window = canvas->getWorldWindow().getRect();
     const double shorter = std::min(window.right - window.left, window.top - window.bottom);
     EXPECT_DOUBLE_EQ(shorter, 11.0);
     EXPECT_NEAR((window.top - window.bottom) / (window.right - window.left),

@@ -368,7 +368,7 @@ TEST_F(CanvasInputTest, ControlInvertsGridSnappingOnlyWhileTheGridIsShown)
 TEST_F(CanvasInputTest, PickToleranceFollowsTheViewInEveryMode)
 {
     auto expectedTol = [&] {
-        const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+        const WorldWindow::Rect window = canvas->getWorldWindow().getRect();
         return std::max(window.right - window.left, window.top - window.bottom) * 0.015;
     };
     // How far, in pixels, the pick tolerance reaches now.
@@ -439,9 +439,9 @@ TEST_F(CanvasInputTest, WheelZoomsAboutTheWindowCentre)
     };
     const Case cases[] = {{{0, 120}, 0.9}, {{0, -120}, 1.1}, {{120, 0}, 1.1}};
     for (const Case& test : cases) {
-        const GLCanvas::WorldWindow before = canvas->getWorldWindow();
+        const WorldWindow::Rect before = canvas->getWorldWindow().getRect();
         driver->wheel(test.angleDelta);
-        const GLCanvas::WorldWindow after = canvas->getWorldWindow();
+        const WorldWindow::Rect after = canvas->getWorldWindow().getRect();
         EXPECT_NEAR(after.left + after.right, before.left + before.right, 1e-9);
         EXPECT_NEAR(after.bottom + after.top, before.bottom + before.top, 1e-9);
         EXPECT_NEAR(after.right - after.left, (before.right - before.left) * test.scale, 1e-9);

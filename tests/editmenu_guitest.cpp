@@ -13,6 +13,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace {
 
 class EditMenuTest : public ControllerFixture {
@@ -128,6 +132,46 @@ TEST_F(EditMenuTest, OnlyCommandsThatChangeTheModelAreSteps)
     addLine(2.0, 5.0, 8.0, 5.0);
     EXPECT_FALSE(canRedo());
     EXPECT_EQ(controller->getHistory().undoCount(), 2u);
+}
+
+// The Delete key and the tool bar's Delete are one command: from the same
+// selection they leave the same model and record the same step, whose undo
+// brings back the model as it was.
+TEST_F(EditMenuTest, DeleteKeyAndDeleteActionMakeTheSameChangeAndStep)
+{
+    addRegion({{1.0, 1.0}, {4.0, 1.0}, {4.0, 4.0}, {1.0, 4.0}});
+    addLine(5.0, 5.0, 9.0, 5.0);
+    addLine(5.0, 7.0, 9.0, 7.0);
+    const auto drawn = copyOfModel(model());
+    const std::size_t steps = controller->getHistory().undoCount();
+
+    const struct {
+        const char* name;
+        std::function<void()> deleteSelection;
+    } ways[] = {
+        {"Delete key", [&] { driver->keyClick(Qt::Key_Delete); }},
+        {"Delete action", [&] { controller->actionDelete->trigger(); }},
+    };
+    std::vector<std::unique_ptr<AppModel>> results;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        driver->click(7.0, 5.0);
+        driver->keyPress(Qt::Key_Shift);
+        driver->click(2.5, 2.5);
+        driver->keyRelease(Qt::Key_Shift);
+        ASSERT_TRUE(model().getPatches().front()->isSelected());
+
+        way.deleteSelection();
+        EXPECT_EQ(undoText(), "Undo Delete");
+        EXPECT_EQ(controller->getHistory().undoCount(), steps + 1);
+        results.push_back(copyOfModel(model()));
+        type("Ctrl+Z");
+        ModelComparison::expectSame(*drawn, model());
+        EXPECT_EQ(redoText(), "Redo Delete");
+    }
+    ModelComparison::expectSame(*results[0], *results[1]);
+    EXPECT_EQ(results[0]->getSegments().size(), 5u);
+    EXPECT_TRUE(results[0]->getPatches().empty());
 }
 
 // Undo in the middle of a curve drops the curve as Escape does and then takes

@@ -18,8 +18,9 @@ struct WindowShape {
     double height;
 };
 
-WindowShape shapeOf(const GLCanvas::WorldWindow& window)
+WindowShape shapeOf(const WorldWindow& worldWindow)
 {
+    const WorldWindow::Rect& window = worldWindow.getRect();
     return {(window.left + window.right) / 2.0, (window.bottom + window.top) / 2.0,
             window.right - window.left, window.top - window.bottom};
 }
@@ -114,7 +115,7 @@ TEST_F(GLCanvasTest, CornerPixelsMapToTheCornersOfTheWorldWindow)
 {
     const int width = canvas->QWidget::width();
     const int height = canvas->QWidget::height();
-    const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+    const WorldWindow::Rect window = canvas->getWorldWindow().getRect();
 
     const Pnt2D bottomLeft = canvas->convertRasterPtToWorldCoords(QPoint(0, height));
     const Pnt2D topRight = canvas->convertRasterPtToWorldCoords(QPoint(width, 0));
@@ -187,8 +188,8 @@ TEST_F(GLCanvasTest, ZoomIsBoundedSoThatDrawnCurvesStaySound)
         int turns;
         double expectedSize;
     } cases[] = {
-        {"zoomed out", -120, 400, GLCanvas::MAX_WINDOW_SIZE},
-        {"zoomed in", 120, 800, GLCanvas::MIN_WINDOW_SIZE},
+        {"zoomed out", -120, 400, WorldWindow::MAX_WINDOW_SIZE},
+        {"zoomed in", 120, 800, WorldWindow::MIN_WINDOW_SIZE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +240,7 @@ TEST_F(GLCanvasTest, GridIsDrawnInBoundedTimeFarFromTheOrigin)
 
     controller->actionFit->trigger();
     canvas->panWorldWindow(-1e17, 0.0);
-    ASSERT_GT(canvas->getWorldWindow().left, 9e16);
+    ASSERT_GT(canvas->getWorldWindow().getRect().left, 9e16);
     canvas->grabFramebuffer();
     SUCCEED() << "the repaint returned";
 }

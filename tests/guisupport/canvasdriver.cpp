@@ -12,7 +12,7 @@
 
 QPoint CanvasDriver::toPixel(double x, double y) const
 {
-    const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+    const WorldWindow::Rect window = canvas->getWorldWindow().getRect();
     const double px = (x - window.left) * canvas->QWidget::width() / (window.right - window.left);
     const double py = canvas->QWidget::height() - (y - window.bottom) * canvas->QWidget::height() /
                                                       (window.top - window.bottom);
@@ -21,7 +21,7 @@ QPoint CanvasDriver::toPixel(double x, double y) const
 
 double CanvasDriver::pixelSize() const
 {
-    const GLCanvas::WorldWindow window = canvas->getWorldWindow();
+    const WorldWindow::Rect window = canvas->getWorldWindow().getRect();
     return (window.right - window.left) / canvas->QWidget::width();
 }
 
