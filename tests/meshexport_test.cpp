@@ -127,9 +127,10 @@ Edge edgeOf(int a, int b)
 }
 
 // Elements that repeat no node and run counter-clockwise, filling each
-// region's polygon; every line element an edge of one element of each
-// meshed region that the segment bounds, and every other element edge
-// shared by two elements of one region.
+// region's mesh boundary (the polygon through its corners and subdivision
+// points: the region itself where its sides are straight); every line element an edge of one
+// element of each meshed region that the segment bounds, and every other element edge shared by two
+// elements of one region.
 void expectSoundExport(const AppModel& model, const ConformingMesh& mesh)
 {
     const std::vector<Pnt2D>& nodes = mesh.getNodes();
@@ -148,7 +149,7 @@ void expectSoundExport(const AppModel& model, const ConformingMesh& mesh)
                 regionsAlong[edgeOf(e[i], e[(i + 1) % e.size()])].push_back(static_cast<int>(r));
         }
         const Patch& patch = *model.getPatches()[static_cast<std::size_t>(region.patch)];
-        const double polygonArea = signedArea2(patch.getPoints()) / 2.0;
+        const double polygonArea = signedArea2(patch.getMeshBdryPoints()) / 2.0;
         EXPECT_NEAR(area, polygonArea, 1e-12 * polygonArea) << "region " << region.patch + 1;
     }
     std::set<Edge> lineElements;
@@ -231,6 +232,19 @@ TEST(MeshExportTest, TheSameModelAtAnyScaleExportsTheSameMesh)
             EXPECT_EQ(mesh.getCurves()[c].nodes, expected.getCurves()[c].nodes);
         EXPECT_EQ(mshTopology(MeshExport::toMsh(mesh)), expectedMsh);
     }
+}
+
+// Every generator, a closed segment (the circle's start is its end), loose
+// and cut curves beside the regions.
+TEST(MeshExportTest, TheShowcaseModelExportsSoundly)
+{
+    ShowcaseModel showcase;
+    showcase.addTwoSquares();
+    showcase.addEverythingElse();
+    const ConformingMesh::Building built = ConformingMesh::build(showcase.model);
+    ASSERT_TRUE(built.status) << built.message;
+    EXPECT_EQ(built.mesh.getRegions().size(), 4u);
+    expectSoundExport(showcase.model, built.mesh);
 }
 
 // A Delaunay mesh with copies for boundary nodes, as an old file may hold:
