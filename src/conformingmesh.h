@@ -4,7 +4,7 @@
 #include "compgeom/pnt2d.h"
 #include "mesh/meshgenerator.h"
 
-#include <array>
+#include <string>
 #include <vector>
 
 class AppModel;
@@ -14,11 +14,18 @@ class AppModel;
 // listed once, the elements of each region, and the mesh edges along each
 // boundary segment of those regions.
 //
-// Boundary nodes of different regions are one node when they are the same
-// point object or lie closer than AppModel::DIST_TOL, the distance below
-// which the model takes two end points as one (the Delaunay generator copies
-// its boundary points, and a region's corner may be the end of either of the
-// segments that meet there). Interior nodes are never merged.
+// Nodes are merged by identity, never by distance, so the mesh is the same
+// at any scale. A region's mesh holds its boundary point objects themselves
+// (the segments' end and subdivision points) as nodes: a subdivision point of
+// a segment that two regions share is one node because it is one object. The
+// segments that meet at a corner usually end in distinct point objects; the
+// regions' loops tell which ends are one vertex (the end of each segment and
+// the start of the next), and all such ends are one node. Interior nodes are
+// never merged.
+//
+// The nodes come in the order of the places they lie on: first the corners,
+// then each boundary curve's subdivision points from its start to its end,
+// then each region's interior nodes.
 class ConformingMesh {
   public:
     struct Region {
@@ -32,13 +39,18 @@ class ConformingMesh {
         // loop order, with the direction the loop runs through them.
         std::vector<int> segments;
         std::vector<bool> orientations;
+        // The region's interior nodes, those on none of its segments.
+        int firstInterior = 0;
+        int interiorCount = 0;
     };
 
     struct BoundaryCurve {
         // Index of the segment in the model's list.
         int segment = 0;
-        // Mesh edges from the segment's start to its end.
-        std::vector<std::array<int, 2>> edges;
+        // The segment's nodes from its start corner through its subdivision
+        // points to its end corner; the corners are indices below
+        // getCornerCount(), the same for a closed segment.
+        std::vector<int> nodes;
     };
 
     // Quality figures of one region's elements; angles in degrees.
@@ -47,21 +59,42 @@ class ConformingMesh {
         double maxAngle = 0.0;
         double minArea = 0.0;
         double maxArea = 0.0;
+        // Elements whose area is not positive.
+        int invertedOrDegenerate = 0;
     };
 
-    explicit ConformingMesh(const AppModel& model);
+    struct Building;
+
+    // Refuses, naming the region, a model in which a meshed region's boundary
+    // point is not a node of its mesh.
+    static Building build(const AppModel& model);
 
     const std::vector<Pnt2D>& getNodes() const { return nodes; }
+    int getCornerCount() const { return cornerCount; }
     const std::vector<Region>& getRegions() const { return regions; }
     const std::vector<BoundaryCurve>& getCurves() const { return curves; }
 
-    // Only for a region with at least one element.
+    // Only for a region with at least one element. The angle at a corner is
+    // measured from the edge to the next corner counter-clockwise round to
+    // the edge to the previous one: inside the element when it runs
+    // counter-clockwise, as it should, so a reflex corner reads above 180;
+    // an inverted (clockwise) element's corners read 360 less their angle.
+    // Areas are signed, positive counter-clockwise, in double arithmetic.
     RegionQuality quality(const Region& region) const;
 
   private:
     std::vector<Pnt2D> nodes;
+    int cornerCount = 0;
     std::vector<Region> regions;
     std::vector<BoundaryCurve> curves;
+
+    friend class ConformingMeshAssembly;
+};
+
+struct ConformingMesh::Building {
+    bool status = false;
+    std::string message;
+    ConformingMesh mesh;
 };
 
 #endif

@@ -29,8 +29,13 @@ const char* const USAGE =
     "\n"
     "Options:\n"
     "  --info  print, per meshed region, the element and node counts, the smallest\n"
-    "          and largest angle (degrees) and the smallest and largest element area;\n"
-    "          OUTPUT is then optional\n"
+    "          and largest angle (degrees), the smallest and largest element area\n"
+    "          and the number of inverted or degenerate elements (area not\n"
+    "          positive); OUTPUT is then optional. An angle is measured inside the\n"
+    "          element as its corners run counter-clockwise, so a reflex corner\n"
+    "          reads above 180 and the corners of an element that runs clockwise\n"
+    "          (inverted) read 360 less their angle; such an element's area is\n"
+    "          negative\n"
     "  --help  print this text\n"
     "\n"
     "Exit status: 0 on success, 1 when the model cannot be read or the output\n"
@@ -66,9 +71,22 @@ std::string oneLine(std::string text)
     return text;
 }
 
-void printInfo(const AppModel& model)
+// Whether the message starts by naming the file, as the file functions' do.
+bool names(const std::string& message, const std::string& path)
 {
-    const ConformingMesh mesh(model);
+    return message.size() > path.size() && message.compare(0, path.size(), path) == 0 &&
+           (message[path.size()] == ':' || message[path.size()] == ' ');
+}
+
+// The message on one line after the program's name, the path named once.
+void printError(const std::string& path, const std::string& message)
+{
+    std::cerr << "karvel-mesh: " << (names(message, path) ? "" : path + ": ") << oneLine(message)
+              << "\n";
+}
+
+void printInfo(const ConformingMesh& mesh)
+{
     if (mesh.getRegions().empty())
         std::cout << "no meshed region\n";
     for (const ConformingMesh::Region& region : mesh.getRegions()) {
@@ -78,7 +96,8 @@ void printInfo(const AppModel& model)
                   << DecimalText::fromDouble(q.minAngle) << " to "
                   << DecimalText::fromDouble(q.maxAngle) << " degrees, areas "
                   << DecimalText::fromDouble(q.minArea) << " to "
-                  << DecimalText::fromDouble(q.maxArea) << "\n";
+                  << DecimalText::fromDouble(q.maxArea) << ", " << q.invertedOrDegenerate
+                  << " inverted or degenerate\n";
     }
 }
 
@@ -102,20 +121,29 @@ int main(int argc, char* argv[])
         return EXIT_BAD_ARGUMENTS;
     }
 
-    ModelFile::Reading reading = ModelFile::readFile(args.files[0]);
+    const std::string& modelPath = args.files[0];
+    ModelFile::Reading reading = ModelFile::readFile(modelPath);
     if (!reading.status) {
-        std::cerr << "karvel-mesh: " << args.files[0] << ": " << oneLine(reading.message) << "\n";
+        printError(modelPath, reading.message);
         return EXIT_BAD_FILE;
     }
     AppModel model(nullptr, nullptr, nullptr);
     ModelFile::install(std::move(reading.content), model, nullptr);
 
-    if (args.info)
-        printInfo(model);
+    if (args.info) {
+        const ConformingMesh::Building built = ConformingMesh::build(model);
+        if (!built.status) {
+            printError(modelPath, built.message);
+            return EXIT_BAD_FILE;
+        }
+        printInfo(built.mesh);
+    }
+    // A message that does not name the output is about the model.
     if (hasOutput) {
         const MeshExport::Writing written = MeshExport::writeFile(args.files[1], model);
         if (!written.status) {
-            std::cerr << "karvel-mesh: " << oneLine(written.message) << "\n";
+            printError(names(written.message, args.files[1]) ? args.files[1] : modelPath,
+                       written.message);
             return EXIT_BAD_FILE;
         }
     }

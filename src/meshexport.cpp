@@ -50,18 +50,6 @@ struct Box {
     }
 };
 
-std::vector<int> regionOfNode(const ConformingMesh& mesh)
-{
-    std::vector<int> owner(mesh.getNodes().size(), -1);
-    const std::vector<ConformingMesh::Region>& regions = mesh.getRegions();
-    for (std::size_t r = 0; r < regions.size(); ++r)
-        for (const MeshElement& element : regions[r].elements)
-            for (int node : element)
-                if (owner[static_cast<std::size_t>(node)] < 0)
-                    owner[static_cast<std::size_t>(node)] = static_cast<int>(r);
-    return owner;
-}
-
 void writeMshHeader(const ConformingMesh& mesh, std::ostringstream& out)
 {
     out << "$MeshFormat\n4.1 0 8\n$EndMeshFormat\n";
@@ -73,19 +61,27 @@ void writeMshHeader(const ConformingMesh& mesh, std::ostringstream& out)
     out << "$EndPhysicalNames\n";
 }
 
+// Point entity k + 1 is corner node k; a curve runs from its start point
+// entity to its end one (the end's tag negated, as Gmsh writes it); a
+// surface is bounded by its curves in loop order, negated where the loop
+// runs against the curve.
 void writeMshEntities(const ConformingMesh& mesh, std::ostringstream& out)
 {
     const std::vector<Pnt2D>& nodes = mesh.getNodes();
-    out << "$Entities\n0 " << mesh.getCurves().size() << " " << mesh.getRegions().size() << " 0\n";
+    out << "$Entities\n"
+        << mesh.getCornerCount() << " " << mesh.getCurves().size() << " "
+        << mesh.getRegions().size() << " 0\n";
+    for (int corner = 0; corner < mesh.getCornerCount(); ++corner) {
+        const Pnt2D& p = nodes[static_cast<std::size_t>(corner)];
+        out << tagOf(corner) << " " << num(p.x) << " " << num(p.y) << " 0 0\n";
+    }
     for (const ConformingMesh::BoundaryCurve& curve : mesh.getCurves()) {
         Box box;
-        for (const auto& edge : curve.edges)
-            for (int node : edge)
-                box.add(nodes[static_cast<std::size_t>(node)]);
-        if (curve.edges.empty())
-            box = Box{0.0, 0.0, 0.0, 0.0};
+        for (int node : curve.nodes)
+            box.add(nodes[static_cast<std::size_t>(node)]);
         const int tag = tagOf(curve.segment);
-        out << tag << " " << box.text() << " 1 " << tag << " 0\n";
+        out << tag << " " << box.text() << " 1 " << tag << " 2 " << tagOf(curve.nodes.front())
+            << " " << -tagOf(curve.nodes.back()) << "\n";
     }
     for (const ConformingMesh::Region& region : mesh.getRegions()) {
         Box box;
@@ -101,32 +97,46 @@ void writeMshEntities(const ConformingMesh& mesh, std::ostringstream& out)
     out << "$EndEntities\n";
 }
 
-// Each node is classified on the surface of the first region that uses it,
-// and tagged with its index plus 1.
+// Consecutive nodes on one entity.
+struct NodeBlock {
+    int dim;
+    int entity;
+    int first;
+    int count;
+};
+
+// Each node on the lowest-dimensional entity it lies on: a corner on its
+// point, a subdivision point on its segment's curve, any other node on its
+// region's surface. The nodes come in that order, so the blocks follow them.
+std::vector<NodeBlock> mshNodeBlocks(const ConformingMesh& mesh)
+{
+    std::vector<NodeBlock> blocks;
+    for (int corner = 0; corner < mesh.getCornerCount(); ++corner)
+        blocks.push_back({0, tagOf(corner), corner, 1});
+    for (const ConformingMesh::BoundaryCurve& curve : mesh.getCurves()) {
+        const int inner = static_cast<int>(curve.nodes.size()) - 2;
+        if (inner > 0)
+            blocks.push_back({1, tagOf(curve.segment), curve.nodes[1], inner});
+    }
+    for (const ConformingMesh::Region& region : mesh.getRegions())
+        if (region.interiorCount > 0)
+            blocks.push_back({2, tagOf(region.patch), region.firstInterior, region.interiorCount});
+    return blocks;
+}
+
+// Node tags are the node indices plus 1. No parametric coordinates: the
+// subdivision points' curve parameters are not kept, and some readers refuse
+// parametric nodes.
 void writeMshNodes(const ConformingMesh& mesh, std::ostringstream& out)
 {
     const std::vector<Pnt2D>& nodes = mesh.getNodes();
-    const std::vector<int> owner = regionOfNode(mesh);
-    const std::vector<ConformingMesh::Region>& regions = mesh.getRegions();
-    std::vector<std::vector<int>> blocks(regions.size());
-    for (std::size_t n = 0; n < nodes.size(); ++n)
-        if (owner[n] >= 0)
-            blocks[static_cast<std::size_t>(owner[n])].push_back(static_cast<int>(n));
-    std::size_t nonEmpty = 0;
-    std::size_t used = 0;
-    for (const std::vector<int>& block : blocks) {
-        nonEmpty += block.empty() ? 0 : 1;
-        used += block.size();
-    }
-    // A node that no element uses is left out; the tags keep their numbers.
-    out << "$Nodes\n" << nonEmpty << " " << used << " 1 " << nodes.size() << "\n";
-    for (std::size_t r = 0; r < regions.size(); ++r) {
-        if (blocks[r].empty())
-            continue;
-        out << "2 " << tagOf(regions[r].patch) << " 0 " << blocks[r].size() << "\n";
-        for (int n : blocks[r])
-            out << n + 1 << "\n";
-        for (int n : blocks[r])
+    const std::vector<NodeBlock> blocks = mshNodeBlocks(mesh);
+    out << "$Nodes\n" << blocks.size() << " " << nodes.size() << " 1 " << nodes.size() << "\n";
+    for (const NodeBlock& block : blocks) {
+        out << block.dim << " " << block.entity << " 0 " << block.count << "\n";
+        for (int n = block.first; n < block.first + block.count; ++n)
+            out << tagOf(n) << "\n";
+        for (int n = block.first; n < block.first + block.count; ++n)
             out << num(nodes[static_cast<std::size_t>(n)].x) << " "
                 << num(nodes[static_cast<std::size_t>(n)].y) << " 0\n";
     }
@@ -145,8 +155,9 @@ std::vector<ElementBlock> mshElementBlocks(const ConformingMesh& mesh)
     std::vector<ElementBlock> blocks;
     for (const ConformingMesh::BoundaryCurve& curve : mesh.getCurves()) {
         ElementBlock block{1, tagOf(curve.segment), MSH_LINE, {}};
-        for (const auto& edge : curve.edges)
-            block.elements.push_back({edge[0], edge[1]});
+        for (std::size_t k = 0; k + 1 < curve.nodes.size(); ++k)
+            if (curve.nodes[k] != curve.nodes[k + 1])
+                block.elements.push_back({curve.nodes[k], curve.nodes[k + 1]});
         if (!block.elements.empty())
             blocks.push_back(block);
     }
@@ -355,10 +366,12 @@ MeshExport::Writing MeshExport::writeFile(const std::string& path, AppModel& mod
     if (*format == Format::SVG) {
         text = toSvg(AppView(&model, nullptr));
     } else {
-        const ConformingMesh mesh(model);
-        if (mesh.getRegions().empty())
+        const ConformingMesh::Building built = ConformingMesh::build(model);
+        if (!built.status)
+            return {false, built.message};
+        if (built.mesh.getRegions().empty())
             return {false, "The model has no meshed region."};
-        text = *format == Format::MSH ? toMsh(mesh) : toVtu(mesh);
+        text = *format == Format::MSH ? toMsh(built.mesh) : toVtu(built.mesh);
     }
     const TextFile::WriteResult written = TextFile::writeAtomically(path, text);
     return {written.status, written.message};

@@ -24,16 +24,20 @@ class MeshExport {
     // letter case); none for another extension.
     static std::optional<Format> formatOf(const std::string& path);
 
-    // Physical groups: "region_<k>" (surface, tag k) for the k-th patch of the
-    // model and "segment_<k>" (curve, tag k) for the k-th segment, counting
-    // from 1; the boundary edges are line elements of their segment's curve.
+    // Entities: a point per corner, a curve per boundary segment (tag k for
+    // the k-th segment of the model, counting from 1) bounded by its corners'
+    // points, a surface per meshed region (tag k for the k-th patch) bounded
+    // by its curves; each node on the entity of lowest dimension it lies on.
+    // Physical groups: "region_<k>" (surface, tag k) and "segment_<k>"
+    // (curve, tag k); the boundary edges are line elements of their
+    // segment's curve.
     static std::string toMsh(const ConformingMesh& mesh);
     // Cell data "region": the tag k of the element's region, as in toMsh.
     static std::string toVtu(const ConformingMesh& mesh);
     static std::string toSvg(const AppView& view);
 
     // Chooses the format by the extension; refuses MSH and VTU for a model
-    // without any meshed region.
+    // without any meshed region or with a mesh that ConformingMesh refuses.
     static Writing writeFile(const std::string& path, AppModel& model);
 };
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs karvel-mesh on the example model of the file format's documentation and
 reads what it writes with independent readers: meshio for the MSH and VTU
-files, xml.etree for the SVG picture. Also checks the command's exit statuses.
+files, xml.etree for the SVG picture. Also checks the command's exit statuses
+and messages, and exports two squares that share a densely and gradedly
+subdivided side at scales from 1e-6 to 1e6: the same mesh at every scale.
 
 Usage: karvelmesh_check.py KARVEL_MESH FILE_FORMAT_MD
 """
@@ -69,8 +71,25 @@ def check_command_line(folder, model_path):
     check(broken_run.stderr.count("\n") == 1 and "line 2" in broken_run.stderr,
           f"one line naming the place: {broken_run.stderr!r}")
     check(not os.path.exists(os.path.join(folder, "broken.msh")), "nothing written")
-    missing_run = run(os.path.join(folder, "missing.karvel"), os.path.join(folder, "m.vtu"))
+    missing = os.path.join(folder, "missing.karvel")
+    missing_run = run(missing, os.path.join(folder, "m.vtu"))
     check(missing_run.returncode == 1, "a missing model exits with 1")
+
+    unmeshed = os.path.join(folder, "unmeshed.karvel")
+    with open(unmeshed, "w", encoding="utf-8") as f:
+        json.dump({"format": "karvel-model", "version": 1,
+                   "grid": {"dx": 1.0, "dy": 1.0, "snap": False},
+                   "points": [], "segments": [], "regions": []}, f)
+    unwritable = os.path.join(folder, "no-such-folder", "out.msh")
+    # Each failure on one line that names the file at fault once.
+    for args, path in (([broken, "b.msh"], broken), ([missing, "m.vtu"], missing),
+                       ([model_path, unwritable], unwritable),
+                       ([unmeshed, os.path.join(folder, "u.msh")], unmeshed),
+                       ([folder, "f.msh"], folder)):
+        failed = run(*args)
+        check(failed.returncode == 1 and failed.stderr.count("\n") == 1
+              and failed.stderr.startswith("karvel-mesh: " + path)
+              and failed.stderr.count(path) == 1, f"the path once: {failed.stderr!r}")
 
 
 def check_info(model_path, regions):
@@ -80,7 +99,7 @@ def check_info(model_path, regions):
     check(len(lines) == len(regions), f"one line per meshed region: {info.stdout!r}")
     # The square region: four quadrilaterals of a quarter each, all right angles.
     check(lines and lines[0] == "region 1: 4 elements, 9 nodes, angles 90.0 to 90.0 degrees, "
-          "areas 0.25 to 0.25", f"square region info: {lines[:1]}")
+          "areas 0.25 to 0.25, 0 inverted or degenerate", f"square region info: {lines[:1]}")
     # The triangle (1, 0), (2, 0.5), (1, 1) cut into four similar triangles.
     smallest = math.degrees(math.acos(0.6))
     largest = math.degrees(math.atan2(2.0, 1.0))
@@ -88,7 +107,8 @@ def check_info(model_path, regions):
     check(numbers[:6] == ["region", "2:", "4", "elements", "6", "nodes"], f"{lines[1:]}")
     check(abs(float(numbers[7]) - smallest) < 1e-12 and abs(float(numbers[9]) - largest) < 1e-12,
           f"triangle angles: {lines[1:]}")
-    check(numbers[-3:] == ["0.125", "to", "0.125"], f"triangle areas: {lines[1:]}")
+    check(numbers[-7:] == ["0.125", "to", "0.125", "0", "inverted", "or", "degenerate"],
+          f"triangle areas: {lines[1:]}")
 
 
 def check_msh(path, model, regions):
@@ -148,6 +168,181 @@ def check_svg(path, model):
     check(len(root.findall(ns + "polyline")) == len(model["segments"]), "a line per segment")
 
 
+def graded(parts, ratio):
+    """Fractions along a side cut into parts that grow by a constant factor
+    from the first to the last, the last `ratio` times the first."""
+    growth = ratio ** (1.0 / (parts - 1))
+    sizes = [growth ** k for k in range(parts)]
+    total = sum(sizes)
+    return [sum(sizes[:k]) / total for k in range(1, parts)]
+
+
+def coons_grid(points, sides):
+    """Bilinear (Coons) nodes of a quadrilateral from its four sides, each a
+    list of point indices in loop order, corner to corner; new points are
+    appended. Returns the node indices row by row from the first corner."""
+    bottom, right, top, left = sides
+    nu, nv = len(bottom) - 1, len(right) - 1
+    grid = [[None] * (nu + 1) for _ in range(nv + 1)]
+    # Each side gives its points but the last, which the next side starts at.
+    for j in range(nu):
+        grid[0][j], grid[nv][nu - j] = bottom[j], top[j]
+    for i in range(nv):
+        grid[i][nu], grid[nv - i][0] = right[i], left[i]
+    xy = lambda n: numpy.array(points[n])
+    c00, c0n, cnn, cn0 = xy(grid[0][0]), xy(grid[0][nu]), xy(grid[nv][nu]), xy(grid[nv][0])
+    for i in range(1, nv):
+        v = i / nv
+        for j in range(1, nu):
+            u = j / nu
+            p = (xy(grid[0][j]) * (1 - v) + xy(grid[nv][j]) * v + xy(grid[i][0]) * (1 - u)
+                 + xy(grid[i][nu]) * u - c00 * ((1 - u) * (1 - v)) - c0n * (u * (1 - v))
+                 - cnn * (u * v) - cn0 * ((1 - u) * v))
+            points.append([float(p[0]), float(p[1])])
+            grid[i][j] = len(points) - 1
+    return grid
+
+
+def two_squares(scale, parts, ratio):
+    """Two squares of side 0.5 that share the segment from (0.5, 0) to
+    (0.5, 0.5), times scale, each segment with end points of its own, meshed
+    by bilinear mapping. Segments 1 to 4 bound the left square, segments 5
+    to 7 and 2 (backwards) the right one."""
+    h = 0.5
+    corners = [((0, 0), (h, 0)), ((h, 0), (h, h)), ((h, h), (0, h)), ((0, h), (0, 0)),
+               ((h, 0), (2 * h, 0)), ((2 * h, 0), (2 * h, h)), ((2 * h, h), (h, h))]
+    points, segments, chains = [], [], []
+
+    def add(x, y):
+        points.append([x * scale, y * scale])
+        return len(points) - 1
+
+    for (x0, y0), (x1, y1) in corners:
+        start, end = add(x0, y0), add(x1, y1)
+        inner = [add(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t) for t in graded(parts, ratio)]
+        segments.append({"curve": {"kind": "LINE", "points": [start, end]},
+                         "polyline": [start, end], "subdivision": inner})
+        chains.append([start] + inner + [end])
+    regions = []
+    for loop, orientations in (([0, 1, 2, 3], [True] * 4), ([4, 5, 6, 1], [True] * 3 + [False])):
+        sides = [chains[s] if forward else chains[s][::-1] for s, forward in zip(loop, orientations)]
+        grid = coons_grid(points, sides)
+        nodes = [n for row in grid for n in row]
+        at = lambda i, j: i * (parts + 1) + j
+        elements = [[at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)]
+                    for i in range(parts) for j in range(parts)]
+        regions.append({"segments": loop, "orientations": orientations,
+                        "polygon": [side[0] for side in sides],
+                        "mesh": {"generator": 1, "nodes": nodes, "elements": elements}})
+    return {"format": "karvel-model", "version": 1,
+            "grid": {"dx": 1.0, "dy": 1.0, "snap": False},
+            "points": points, "segments": segments, "regions": regions}
+
+
+def msh_entities(path):
+    """The $Entities section: point places, and each curve's bounding points."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    rows = text[text.index("$Entities\n"):text.index("$EndEntities")].splitlines()[1:]
+    counts = [int(n) for n in rows[0].split()]
+    places = {}
+    bounds = {}
+    for row in rows[1:1 + counts[0]]:
+        words = row.split()
+        places[int(words[0])] = (float(words[1]), float(words[2]))
+    for row in rows[1 + counts[0]:1 + counts[0] + counts[1]]:
+        words = row.split()
+        bounds[int(words[0])] = [int(w) for w in words[10:]]
+    return places, bounds
+
+
+def edge(a, b):
+    return (min(a, b), max(a, b))
+
+
+def check_sound_squares(msh, entities, scale, parts):
+    """Every node once and on its entity; quadrilaterals with positive areas
+    that fill both squares; every line element an edge of one quadrilateral
+    of each square its segment bounds; every other edge inside one square."""
+    side = 0.5 * scale
+    corners, sdv, inner = 6, 7 * (parts - 1), 2 * (parts - 1) ** 2
+    check(len(msh.points) == corners + sdv + inner, f"node count {len(msh.points)}")
+    dim_tags = msh.point_data["gmsh:dim_tags"]
+    quads_of = {}
+    lines_of = {}
+    for block, tags in zip(msh.cells, msh.cell_data["gmsh:physical"]):
+        (lines_of if block.type == "line" else quads_of)[int(tags[0])] = block.data
+    area = 0.0
+    owners = {}
+    for region, quads in quads_of.items():
+        corner = msh.points[quads][:, :, :2]
+        rolled = numpy.roll(corner, -1, axis=1)
+        areas = 0.5 * numpy.sum(corner[:, :, 0] * rolled[:, :, 1] - rolled[:, :, 0] * corner[:, :, 1],
+                                axis=1)
+        check(bool(numpy.all(areas > 0)), f"region {region}: every area positive")
+        area += float(numpy.sum(areas))
+        check(all(len(set(q)) == 4 for q in quads.tolist()), "no element repeats a node")
+        for q in quads.tolist():
+            for k in range(4):
+                owners.setdefault(edge(q[k], q[(k + 1) % 4]), []).append(region)
+    check(abs(area - 2 * side * side) <= 1e-9 * side * side, f"areas sum to the squares': {area}")
+
+    places, bounds = entities
+    check(len(places) == corners, f"a point entity per corner: {len(places)}")
+    regions_of_segment = {1: [1], 2: [1, 2], 3: [1], 4: [1], 5: [2], 6: [2], 7: [2]}
+    line_edges = set()
+    for segment, lines in lines_of.items():
+        check(len(lines) == parts, f"segment {segment}: {len(lines)} line elements")
+        chain = [lines[0][0]] + [b for _, b in lines.tolist()]
+        check(all(a == b for (_, a), (b, _) in zip(lines.tolist(), lines.tolist()[1:])),
+              f"segment {segment}: line elements in a chain")
+        ends = [chain[0], chain[-1]]
+        check([tuple(t) for t in dim_tags[ends]] == [(0, abs(p)) for p in bounds[segment]]
+              and bounds[segment][1] < 0, f"segment {segment} bounded by its corner points")
+        check(all(numpy.array_equal(msh.points[n][:2], places[abs(p)])
+                  for n, p in zip(ends, bounds[segment])), "point entities at the corners")
+        check(all(tuple(t) == (1, segment) for t in dim_tags[chain[1:-1]]),
+              f"segment {segment}: its inner nodes on its curve")
+        for a, b in lines.tolist():
+            line_edges.add(edge(a, b))
+            check(owners.get(edge(a, b)) == regions_of_segment[segment],
+                  f"segment {segment}: line element {a}-{b} of {owners.get(edge(a, b))}")
+    inner_edges = [regions for e, regions in owners.items() if e not in line_edges]
+    check(all(len(r) == 2 and r[0] == r[1] for r in inner_edges), "inner edges in one region")
+    interior = numpy.unique(numpy.concatenate([q.ravel() for q in quads_of.values()]))
+    check(sum(1 for t in dim_tags[interior] if t[0] == 2) == inner, "interior nodes on surfaces")
+
+
+def check_scale_sweep(folder, parts=99, ratio=9.99):
+    reference = None
+    for scale in (1e-6, 1e-3, 1.0, 1e3, 1e6):
+        model_path = os.path.join(folder, f"squares-{scale}.karvel")
+        with open(model_path, "w", encoding="utf-8") as f:
+            json.dump(two_squares(scale, parts, ratio), f)
+        msh_path, vtu_path = model_path + ".msh", model_path + ".vtu"
+        results = [run("--info", model_path, msh_path), run(model_path, vtu_path)]
+        if not all(r.returncode == 0 for r in results):
+            check(False, f"scale {scale}: {[r.stderr for r in results]}")
+            continue
+        info = results[0].stdout.splitlines()
+        check(len(info) == 2 and all(line.endswith(", 0 inverted or degenerate") for line in info),
+              f"scale {scale}: {info}")
+        msh = meshio.read(msh_path)
+        check_sound_squares(msh, msh_entities(msh_path), scale, parts)
+        vtu = meshio.read(vtu_path)
+        check(numpy.array_equal(vtu.points, msh.points), f"scale {scale}: VTU nodes")
+        check([c for b in vtu.cells for c in b.data.tolist()] ==
+              [c for b in msh.cells if b.type != "line" for c in b.data.tolist()],
+              f"scale {scale}: VTU cells")
+        topology = [(b.type, b.data.tolist()) for b in msh.cells]
+        if reference is None:
+            reference = (scale, msh.points, topology)
+            continue
+        check(topology == reference[2], f"scale {scale}: the same elements as at {reference[0]}")
+        check(numpy.allclose(msh.points / scale, reference[1] / reference[0], rtol=0, atol=1e-12),
+              f"scale {scale}: the same nodes, scaled")
+
+
 def main():
     example = documented_example(DOC)
     model = json.loads(example)
@@ -165,6 +360,7 @@ def main():
         msh = check_msh(outputs["msh"], model, regions)
         check_vtu(outputs["vtu"], msh)
         check_svg(outputs["svg"], model)
+        check_scale_sweep(folder)
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

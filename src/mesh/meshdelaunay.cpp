@@ -139,18 +139,19 @@ struct BoundaryPlaces {
     }
 };
 
-// The kept vertices (those with a new index) as separate point objects that
-// live in one allocation, which each of them keeps alive: a mesh has many
-// nodes, and one heap object per node costs more than the library's work.
+// The kept inserted vertices (from `first` on, those with a new index) as
+// separate point objects that live in one allocation, which each of them
+// keeps alive: a mesh has many nodes, and one heap object per node costs more
+// than the library's work.
 template <typename VertexAt>
-std::vector<PntPtr> pointsInOneBlock(VertexAt vertexAt, const std::vector<int>& newIndex,
+std::vector<PntPtr> pointsInOneBlock(VertexAt vertexAt, const std::vector<int>& newIndex, int first,
                                      int keptCount)
 {
     const auto block = std::make_shared<std::vector<Pnt2D>>();
     block->reserve(static_cast<std::size_t>(keptCount));
     std::vector<PntPtr> points;
     points.reserve(static_cast<std::size_t>(keptCount));
-    for (std::size_t v = 0; v < newIndex.size(); ++v) {
+    for (std::size_t v = static_cast<std::size_t>(first); v < newIndex.size(); ++v) {
         if (newIndex[v] >= 0) {
             block->push_back(vertexAt(static_cast<int>(v)));
             points.push_back(PntPtr(block, &block->back()));
@@ -219,23 +220,29 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& givenPts)
         return {};
     // A boundary that encloses no area has no triangles: its nodes alone are the mesh.
     if (givenPts.size() < 3)
-        return {true, copyPoints(givenPts), {}};
+        return {true, givenPts, {}};
     const UnitFrame frame(givenPts);
     if (!(frame.half > 0.0))
-        return {true, copyPoints(givenPts), {}};
+        return {true, givenPts, {}};
     std::vector<PntPtr> bdryPts;
     bdryPts.reserve(givenPts.size());
     for (const PntPtr& p : givenPts)
         bdryPts.push_back(frame.toUnit(*p));
     if (!spansArea(bdryPts))
-        return {true, copyPoints(givenPts), {}};
+        return {true, givenPts, {}};
 
     MeshResult unitMesh = meshInUnitFrame(bdryPts);
-    // Back to the model's frame, in place: the boundary nodes exactly as
-    // given, the inserted ones moved and scaled back.
+    // Back to the model's frame: the boundary nodes are the given point
+    // objects themselves (a segment's subdivision point is then the same node
+    // in every region that the segment bounds), the inserted ones are moved
+    // and scaled back in place.
     std::vector<PntPtr>& points = unitMesh.points;
-    for (std::size_t v = 0; v < points.size(); ++v)
-        *points[v] = v < givenPts.size() ? *givenPts[v] : frame.fromUnit(*points[v]);
+    for (std::size_t v = 0; v < points.size(); ++v) {
+        if (v < givenPts.size())
+            points[v] = givenPts[v];
+        else
+            *points[v] = frame.fromUnit(*points[v]);
+    }
     return unitMesh;
 }
 
@@ -282,7 +289,11 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
         if (v < nBdry || boundary.isInside(p) || boundary.isPicked(p, tol))
             newIndex[v] = keptCount++;
     }
-    std::vector<PntPtr> points = pointsInOneBlock(vertexAt, newIndex, keptCount);
+    // The boundary nodes are the given point objects, in their order.
+    std::vector<PntPtr> points = bdryPts;
+    const std::vector<PntPtr> inserted =
+        pointsInOneBlock(vertexAt, newIndex, nBdry, keptCount - nBdry);
+    points.insert(points.end(), inserted.begin(), inserted.end());
 
     // The boundary edges bound the triangulation, and the library decides
     // its triangles with exact predicates, so it leaves no triangle across a

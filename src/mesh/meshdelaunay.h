@@ -9,6 +9,8 @@
 // and the result is filtered down to the patch. The library works on the
 // boundary moved and scaled into a unit square, so the size and place of the
 // region do not matter; a boundary with a non-finite coordinate is refused.
+// The mesh's first nodes are the given boundary point objects themselves, in
+// their order; the inserted nodes follow.
 class MeshDelaunay : public MeshGenerator {
   public:
     bool setLoops(const MeshLoops& loops) override;

@@ -29,11 +29,12 @@ double triangleArea(const MeshResult& mesh, const MeshElement& triangle)
            2.0;
 }
 
+// The boundary nodes are the given point objects themselves, in their order.
 void expectBoundaryNodesFirst(const MeshResult& mesh, const std::vector<PntPtr>& boundary)
 {
     ASSERT_GE(mesh.points.size(), boundary.size());
     for (std::size_t b = 0; b < boundary.size(); ++b)
-        EXPECT_EQ(*mesh.points[b], *boundary[b]) << "boundary point " << b;
+        EXPECT_EQ(mesh.points[b], boundary[b]) << "boundary point " << b;
 }
 
 } // namespace
@@ -87,9 +88,10 @@ TEST(MeshDelaunay, ConvexRegionIsCoveredWithinTheAreaBound)
     }
 }
 
-// The nodes share one allocation: each is still its own point object, and
-// each keeps the others' storage alive after the mesh itself is gone.
-TEST(MeshDelaunay, NodesAreSeparateObjectsThatOutliveTheMesh)
+// The inserted nodes share one allocation: each is still its own point
+// object, and each keeps the others' storage alive after the mesh itself is
+// gone.
+TEST(MeshDelaunay, InsertedNodesAreSeparateObjectsThatOutliveTheMesh)
 {
     const auto boundary = dividedPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 4);
     PntPtr first;
@@ -97,12 +99,12 @@ TEST(MeshDelaunay, NodesAreSeparateObjectsThatOutliveTheMesh)
     Pnt2D lastPlace;
     {
         const MeshResult mesh = MeshDelaunay().generateMesh(boundary);
-        ASSERT_GT(mesh.points.size(), boundary.size());
-        first = mesh.points.front();
+        ASSERT_GT(mesh.points.size(), boundary.size() + 1);
+        first = mesh.points[boundary.size()];
         last = mesh.points.back();
         lastPlace = *last;
         first->setCoords(-1, -1);
-        EXPECT_EQ(*mesh.points[1], *boundary[1]);
+        EXPECT_NE(*mesh.points[boundary.size() + 1], Pnt2D(-1, -1));
     }
     EXPECT_EQ(*first, Pnt2D(-1, -1));
     EXPECT_EQ(*last, lastPlace);
