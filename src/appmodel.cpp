@@ -1,5 +1,6 @@
 #include "appmodel.h"
 
+#include "checks/meshinvariants.h"
 #include "compgeom/closepointpairs.h"
 #include "compgeom/compgeom.h"
 #include "geometry/curves/polyline.h"
@@ -702,9 +703,18 @@ void AppModel::applyMeshToSelectedPatches()
             popupMessage("Cannot mesh region:\n" + refusal);
             return;
         }
-        MeshResult mesh = meshPatch->generateMesh(patch->getMeshBdryPoints());
+        const std::vector<PntPtr> boundary = patch->getMeshBdryPoints();
+        MeshResult mesh = meshPatch->generateMesh(boundary);
         if (!mesh.status) {
             popupMessage("Cannot mesh region:\n" + meshPatch->describeNeeds());
+            return;
+        }
+        // The model holds only meshes a model file may hold: a transfinite
+        // map folds over on a strongly concave region.
+        adoptBoundaryPoints(mesh.points, boundary);
+        if (!checkMeshFillsBoundary(mesh.points, mesh.elements, boundary).status) {
+            popupMessage("Cannot mesh region:\nThe mapping folds over on this region: some of its "
+                         "elements would be inverted. Use another generator or split the region.");
             return;
         }
         patch->setSelected(false);

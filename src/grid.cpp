@@ -22,6 +22,16 @@ double roundToSpacing(double c, double spacing)
 
 } // namespace
 
+bool Grid::isShowableSpacing(double spacing)
+{
+    if (!(spacing >= 0.0 && spacing <= MAX_SPACING))
+        return false;
+    // The nearest double to a decimal of SPACING_DECIMALS digits is what
+    // both the field and the division by its power of ten give.
+    const double scale = std::pow(10.0, SPACING_DECIMALS);
+    return std::round(spacing * scale) / scale == spacing;
+}
+
 void Grid::setGridSpace(double dx, double dy)
 {
     gridX = dx;

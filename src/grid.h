@@ -16,6 +16,13 @@ class Grid : public DisplayFlag {
     };
 
     static constexpr double DEFAULT_SPACING = 1.0;
+    // The spacings the grid window can show and take: from 0 up to
+    // MAX_SPACING, with at most SPACING_DECIMALS digits after the point.
+    static constexpr double MAX_SPACING = 9.99;
+    static constexpr int SPACING_DECIMALS = 2;
+
+    // Whether the grid window can show the spacing as it is.
+    static bool isShowableSpacing(double spacing);
 
     void setGridSpace(double dx, double dy);
     GridSpace getGridSpace() const { return {gridX, gridY}; }

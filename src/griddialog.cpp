@@ -8,10 +8,8 @@ GridDialog::GridDialog(AppController* controller)
     : ParameterWindow(controller, &AppController::gridCloseEvent)
 {
     setupUi(this);
-    for (QLineEdit* field : {lineEditXdir, lineEditYdir}) {
-        field->setInputMask(QStringLiteral("9.99"));
+    for (QLineEdit* field : {lineEditXdir, lineEditYdir})
         connect(field, &QLineEdit::textEdited, appController, &AppController::gridChangeGrid);
-    }
     connectClicks(checkBoxSnap, &AppController::gridChangeGrid);
     connectClicks(closeButton, &AppController::gridClose);
 }

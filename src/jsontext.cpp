@@ -10,7 +10,9 @@ namespace {
 using DomParser = nlohmann::detail::json_sax_dom_parser<JsonValue>;
 
 // Builds the value as the library's own parser does, but keeps the syntax
-// error as text instead of throwing it.
+// error as text instead of throwing it, and stops at lists and objects
+// nested deeper than MAX_DEPTH: the library's parser does not recurse, but
+// copying, comparing and writing a value do, once per level.
 class ErrorKeepingParser : public nlohmann::json_sax<JsonValue> {
   public:
     explicit ErrorKeepingParser(JsonValue& result) : dom(result, false) {}
@@ -25,11 +27,22 @@ class ErrorKeepingParser : public nlohmann::json_sax<JsonValue> {
     }
     bool string(string_t& val) override { return dom.string(val); }
     bool binary(binary_t& val) override { return dom.binary(val); }
-    bool start_object(std::size_t elements) override { return dom.start_object(elements); }
+    bool start_object(std::size_t elements) override
+    {
+        return enter() && dom.start_object(elements);
+    }
     bool key(string_t& val) override { return dom.key(val); }
-    bool end_object() override { return dom.end_object(); }
-    bool start_array(std::size_t elements) override { return dom.start_array(elements); }
-    bool end_array() override { return dom.end_array(); }
+    bool end_object() override
+    {
+        --depth;
+        return dom.end_object();
+    }
+    bool start_array(std::size_t elements) override { return enter() && dom.start_array(elements); }
+    bool end_array() override
+    {
+        --depth;
+        return dom.end_array();
+    }
     bool parse_error(std::size_t, const std::string&,
                      const nlohmann::detail::exception& ex) override
     {
@@ -43,7 +56,17 @@ class ErrorKeepingParser : public nlohmann::json_sax<JsonValue> {
     std::string error;
 
   private:
+    bool enter()
+    {
+        if (++depth <= JsonText::MAX_DEPTH)
+            return true;
+        error = "lists and objects are nested more than " + std::to_string(JsonText::MAX_DEPTH) +
+                " deep";
+        return false;
+    }
+
     DomParser dom;
+    int depth = 0;
 };
 
 bool isPlain(const JsonValue& value)

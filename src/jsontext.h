@@ -21,6 +21,10 @@ class JsonText {
         std::string message;
     };
 
+    // Far above any file of the program (a model file nests about 6 deep).
+    static constexpr int MAX_DEPTH = 256;
+
+    // Refuses text whose lists and objects nest deeper than MAX_DEPTH.
     static Parsed parse(const std::string& text);
 
     // The text of the value, ending with a line break.

@@ -1,6 +1,8 @@
 #include "modelfile.h"
 
 #include "appmodel.h"
+#include "checks/meshinvariants.h"
+#include "checks/modelinvariants.h"
 #include "geometry/curves/circle.h"
 #include "geometry/curves/circlearc.h"
 #include "geometry/curves/cubicbezier.h"
@@ -103,6 +105,19 @@ class Reader {
         return false;
     }
 
+    // A value as a message may quote it: a plain value up to a length, a
+    // list or an object by what it is.
+    static std::string quoted(const JsonValue& value)
+    {
+        if (value.is_array())
+            return "a list";
+        if (value.is_object())
+            return "an object";
+        constexpr std::size_t MAX_QUOTE = 40;
+        const std::string text = value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+        return text.size() <= MAX_QUOTE ? text : text.substr(0, MAX_QUOTE) + "...";
+    }
+
     static std::string at(const std::string& path, const std::string& key)
     {
         return path + "/" + key;
@@ -161,7 +176,7 @@ class Reader {
         }
         const double x = value.get<double>();
         if (!std::isfinite(x) || x < min || x > max) {
-            fail(path, "the number " + value.dump() + " is out of range");
+            fail(path, "the number " + quoted(value) + " is out of range");
             return std::nullopt;
         }
         return x;
@@ -176,7 +191,7 @@ class Reader {
         }
         const long long i = value.get<long long>();
         if (i < 0 || static_cast<unsigned long long>(i) >= count) {
-            fail(path, "the index " + value.dump() + " is out of range (0 to " +
+            fail(path, "the index " + quoted(value) + " is out of range (0 to " +
                            std::to_string(static_cast<long long>(count) - 1) + ")");
             return std::nullopt;
         }
@@ -197,7 +212,7 @@ class Reader {
         if (!version)
             return false;
         if (*version != ModelFile::VERSION)
-            return fail("/version", "version " + version->dump() + " is not supported (" +
+            return fail("/version", "version " + quoted(*version) + " is not supported (" +
                                         std::to_string(ModelFile::VERSION) + " is)");
         const auto parts = members(doc, "", {"grid", "points", "segments", "regions"});
         if (!parts)
@@ -205,7 +220,35 @@ class Reader {
         const auto [gridDoc, pointsDoc, segmentsDoc, regionsDoc] = *parts;
         return readGrid(*gridDoc, content.grid) && readPoints(*pointsDoc) &&
                readSegments(*segmentsDoc, content.segments) &&
-               readRegions(*regionsDoc, content.segments, content.patches);
+               readRegions(*regionsDoc, content.segments, content.patches) &&
+               keepsTheInvariants(content);
+    }
+
+    // The model's own checkers on what was read: a file holds only what the
+    // commands could have made.
+    bool keepsTheInvariants(const ModelFile::Content& content)
+    {
+        for (std::size_t i = 0; i < content.segments.size(); ++i) {
+            const InvariantCheck checked = checkSegment(*content.segments[i]);
+            if (!checked.status)
+                return failCheck(at("/segments", i), checked);
+        }
+        // A mesh of generator 0 was put in place by other means than a
+        // generator: the model checker leaves it alone, a file may not.
+        for (std::size_t i = 0; i < content.patches.size(); ++i) {
+            const Patch& patch = *content.patches[i];
+            InvariantCheck checked = checkPatch(patch);
+            if (checked.status && patch.getMeshGenerator() == 0)
+                checked = checkPatchMesh(patch);
+            if (!checked.status)
+                return failCheck(at("/regions", i), checked);
+        }
+        return true;
+    }
+
+    bool failCheck(const std::string& path, const InvariantCheck& checked)
+    {
+        return fail(checked.part.empty() ? path : path + "/" + checked.part, checked.message);
     }
 
     bool readGrid(const JsonValue& doc, ModelFile::GridSettings& grid)
@@ -215,16 +258,27 @@ class Reader {
         if (!fields)
             return false;
         const auto [dx, dy, snap] = *fields;
-        const std::optional<double> x =
-            readNumber(*dx, at(path, "dx"), 0.0, ModelFile::MAX_ABS_COORD);
-        const std::optional<double> y =
-            x ? readNumber(*dy, at(path, "dy"), 0.0, ModelFile::MAX_ABS_COORD) : std::nullopt;
+        const std::optional<double> x = readSpacing(*dx, at(path, "dx"));
+        const std::optional<double> y = x ? readSpacing(*dy, at(path, "dy")) : std::nullopt;
         if (!y)
             return false;
         if (!snap->is_boolean())
             return fail(at(path, "snap"), "true or false is expected");
         grid = {*x, *y, snap->get<bool>()};
         return true;
+    }
+
+    // A spacing the grid window can show.
+    std::optional<double> readSpacing(const JsonValue& value, const std::string& path)
+    {
+        const std::optional<double> spacing = readNumber(value, path, 0.0, Grid::MAX_SPACING);
+        if (spacing && !Grid::isShowableSpacing(*spacing)) {
+            fail(path, "the spacing " + quoted(value) + " has more than " +
+                           std::to_string(Grid::SPACING_DECIMALS) +
+                           " digits after the point, which the grid window cannot show");
+            return std::nullopt;
+        }
+        return spacing;
     }
 
     bool readPoints(const JsonValue& doc)
@@ -324,7 +378,7 @@ class Reader {
         const auto [kindDoc, pointsDoc] = *fields;
         const std::optional<CurveType> kind = kindNamed(*kindDoc);
         if (!kind) {
-            fail(at(path, "kind"), "unknown curve kind " + kindDoc->dump());
+            fail(at(path, "kind"), "unknown curve kind " + quoted(*kindDoc));
             return nullptr;
         }
         std::vector<PntPtr> pts;
@@ -489,7 +543,7 @@ class Reader {
         const int codes[] = {0, MeshGenerator::TRANSFIN_BILINEAR, MeshGenerator::TRANSFIN_TRILINEAR,
                              MeshGenerator::DELAUNAY_TRIANGULATION};
         if (std::find(std::begin(codes), std::end(codes), *generatorDoc) == std::end(codes))
-            return fail(at(path, "generator"), "unknown generator " + generatorDoc->dump() +
+            return fail(at(path, "generator"), "unknown generator " + quoted(*generatorDoc) +
                                                    " (0, 1, 2 or 3 is expected)");
         std::vector<PntPtr> nodes;
         if (!readPointList(*nodesDoc, at(path, "nodes"), nodes) ||
@@ -511,7 +565,10 @@ class Reader {
             }
             elements.push_back(element);
         }
-        patch.setMesh(nodes, elements);
+        // Earlier versions wrote Delaunay meshes with copies of the boundary
+        // points as nodes.
+        adoptBoundaryPoints(nodes, patch.getMeshBdryPoints());
+        patch.setMesh(std::move(nodes), std::move(elements));
         patch.setMeshGenerator(generatorDoc->get<int>());
         return true;
     }

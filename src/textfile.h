@@ -19,11 +19,14 @@ class TextFile {
         std::string message;
     };
 
-    // Refuses a folder and a file larger than maxBytes before reading it.
+    // Reads a regular file only: refuses a folder, a device, a FIFO and a file
+    // larger than maxBytes before reading it.
     static ReadResult read(const std::string& path, std::uintmax_t maxBytes);
 
     // Writes a temporary file in the target's folder and renames it over the
     // target, so that a failure leaves the target as it was, never truncated.
+    // Where the path is a symbolic link, the target is the file it leads to
+    // (made anew when the link dangles), and the link stays.
     static WriteResult writeAtomically(const std::string& path, const std::string& text);
 };
 

@@ -136,9 +136,10 @@ TEST_F(ModelFileTest, UnusualPartsAreKept)
         // A mesh put in place by other means than a generator has generator 0.
         {"a mesh without a known generator",
          [](ShowcaseModel& saved) {
-             saved.addTwoSquares();
+             saved.addLines({{0, 0, 4, 0}, {4, 0, 4, 4}, {4, 4, 0, 4}, {0, 4, 0, 0}});
+             saved.region({0, 1, 2, 3});
              const PatchPtr& patch = saved.model.getPatches()[0];
-             patch->setMesh(patch->getPoints(), {{0, 1, 2}, {0, 2, 3}});
+             patch->setMesh(patch->getMeshBdryPoints(), {{0, 1, 2}, {0, 2, 3}});
              patch->setMeshGenerator(0);
          }},
     };
@@ -279,6 +280,188 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
     }
 }
 
+// The text with each piece's first occurrence replaced, in turn.
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    for (const auto& [from, to] : edits)
+        text = replaced(text, from, to);
+    return text;
+}
+
+// A circle about the origin, its polyline through the four points on the
+// axes, and an arc about (5, 0) from (6, 0) to (5, 1).
+const char* const CIRCLES_MODEL = R"({
+  "format": "karvel-model",
+  "version": 1,
+  "grid": {"dx": 1.0, "dy": 1.0, "snap": false},
+  "points": [[0.0, 0.0], [1.0, 0.0], [0.0, 1.0], [-1.0, 0.0], [0.0, -1.0], [5.0, 0.0], [6.0, 0.0], [5.0, 1.0]],
+  "segments": [
+    {"curve": {"kind": "CIRCLE", "points": [0, 1]}, "polyline": [1, 2, 3, 4, 1], "subdivision": []},
+    {"curve": {"kind": "CIRCLEARC", "points": [5, 6, 7]}, "polyline": [6, 7], "subdivision": []}
+  ],
+  "regions": []
+}
+)";
+
+// Files that no command sequence could have saved: the model's own checkers
+// refuse them, naming the part.
+TEST_F(ModelFileTest, FilesThatBreakTheModelsInvariantsAreRefused)
+{
+    ASSERT_TRUE(ModelFile::fromText(CIRCLES_MODEL).status)
+        << ModelFile::fromText(CIRCLES_MODEL).message;
+    const struct {
+        const char* fault;
+        const char* base;
+        std::vector<std::pair<std::string, std::string>> edits;
+        const char* message;
+    } cases[] = {
+        {"clockwise region",
+         TRIANGLE_MODEL,
+         {{"\"segments\": [0, 1, 2]", "\"segments\": [0, 2, 1]"},
+          {"[true, true, true]", "[false, false, false]"},
+          {"\"polygon\": [0, 1, 2]", "\"polygon\": [1, 0, 2]"}},
+         "At /regions/0/polygon: the region's boundary runs clockwise."},
+        {"polygon unrelated to the segments",
+         TRIANGLE_MODEL,
+         {{"\"polygon\": [0, 1, 2]", "\"polygon\": [1, 2, 0]"}},
+         "At /regions/0/polygon: the boundary is not the polygon of the region's segments."},
+        {"a segment there and back in the loop",
+         TRIANGLE_MODEL,
+         {{"\"segments\": [0, 1, 2]", "\"segments\": [0, 1, 2, 2, 2]"},
+          {"[true, true, true]", "[true, true, true, false, true]"}},
+         "At /regions/0/segments/3: the segment is not set or already in the loop."},
+        {"circle polyline off the circle",
+         CIRCLES_MODEL,
+         {{"[0.0, 1.0]", "[0.0, 1.5]"}},
+         "At /segments/0/polyline/1: the point is off the circle."},
+        {"arc end off its circle",
+         CIRCLES_MODEL,
+         {{"[5.0, 1.0]", "[5.0, 1.01]"}},
+         "At /segments/1/curve/points/2: the arc's end is off its circle."},
+        {"polyline of one point twice",
+         TRIANGLE_MODEL,
+         {{"\"polyline\": [2, 0], \"subdivision\": []}",
+           "\"polyline\": [2, 0], \"subdivision\": []},\n"
+           "    {\"curve\": {\"kind\": \"POLYLINE\", \"points\": [1, 1]}, \"polyline\": [1, 1], "
+           "\"subdivision\": []}"}},
+         "At /segments/3/polyline: the polyline has no length."},
+        {"subdivision point off its segment",
+         TRIANGLE_MODEL,
+         {{"\"polyline\": [0, 1], \"subdivision\": []",
+           "\"polyline\": [0, 1], \"subdivision\": [2]"}},
+         "At /segments/0/subdivision/0: the point is off the segment."},
+        {"boundary point that is no node",
+         TRIANGLE_MODEL,
+         {{"[1.0, 2.0]]", "[1.0, 2.0], [1.0, 0.0]]"},
+          {"\"polyline\": [0, 1], \"subdivision\": []",
+           "\"polyline\": [0, 1], \"subdivision\": [3]"}},
+         "At /regions/0/mesh/nodes: boundary point 1 is no node."},
+        {"element repeating a node",
+         TRIANGLE_MODEL,
+         {{"[[0, 1, 2]]", "[[0, 0, 0]]"}},
+         "At /regions/0/mesh/elements/0: the element has corners 0 and 1 at one place."},
+        {"quadrilateral repeating a node",
+         TRIANGLE_MODEL,
+         {{"[[0, 1, 2]]", "[[0, 1, 1, 2]]"}},
+         "At /regions/0/mesh/elements/0: the element has corners 1 and 2 at one place."},
+        {"clockwise element",
+         TRIANGLE_MODEL,
+         {{"[[0, 1, 2]]", "[[0, 2, 1]]"}},
+         "At /regions/0/mesh/elements/0: the element runs clockwise"},
+        {"mesh with a gap",
+         TRIANGLE_MODEL,
+         {{"[[0, 1, 2]]", "[]"}},
+         "At /regions/0/mesh/elements: the edge (0, 0)-(1, 2) is a side of 0 element(s)"},
+        {"node far outside the region",
+         TRIANGLE_MODEL,
+         {{"[1.0, 2.0]]", "[1.0, 2.0], [50.0, 50.0]]"},
+          {"[0, 1, 2], \"elements", "[0, 1, 2, 3], \"elements"}},
+         "At /regions/0/mesh/nodes/3: the node lies outside the region."},
+        // Which of two copies is the boundary point's node cannot be told.
+        {"two copies of a boundary point",
+         TRIANGLE_MODEL,
+         {{"[1.0, 2.0]]", "[1.0, 2.0], [0.0, 0.0], [0.0, 0.0]]"},
+          {"[0, 1, 2], \"elements\": [[0, 1, 2]]", "[3, 4, 1, 2], \"elements\": [[0, 2, 3]]"}},
+         "At /regions/0/mesh/nodes: boundary point 0 is not itself a node."},
+        {"grid spacing below what the window shows",
+         TRIANGLE_MODEL,
+         {{"\"dx\": 1.0", "\"dx\": 5e-324"}},
+         "At /grid/dx: the spacing 5e-324 has more than 2 digits after the point"},
+        {"grid spacing finer than the window shows",
+         TRIANGLE_MODEL,
+         {{"\"dy\": 1.0", "\"dy\": 0.125"}},
+         "At /grid/dy: the spacing 0.125 has more than 2 digits"},
+        {"grid spacing beyond the window",
+         TRIANGLE_MODEL,
+         {{"\"dx\": 1.0", "\"dx\": 10.0"}},
+         "At /grid/dx: the number 10.0 is out of range"},
+    };
+    for (const auto& c : cases) {
+        const Reading reading = ModelFile::fromText(edited(c.base, c.edits));
+        EXPECT_FALSE(reading.status) << c.fault;
+        EXPECT_NE(reading.message.find(c.message), std::string::npos)
+            << c.fault << ": " << reading.message;
+    }
+}
+
+// Earlier versions wrote Delaunay meshes whose boundary nodes were copies of
+// the boundary points: the points themselves take their places, so the file
+// opens, and saves again with each point once.
+TEST_F(ModelFileTest, OldMeshesWithCopiedBoundaryNodesOpen)
+{
+    const std::string old =
+        edited(TRIANGLE_MODEL, {{"[1.0, 2.0]]", "[1.0, 2.0], [2.0, 0.0], [0.0, 0.0], [1.0, 2.0]]"},
+                                {"\"nodes\": [0, 1, 2], \"elements\": [[0, 1, 2]]",
+                                 "\"nodes\": [4, 3, 5], \"elements\": [[0, 1, 2]]"}});
+    const Reading reading = ModelFile::fromText(old);
+    ASSERT_TRUE(reading.status) << reading.message;
+    const Patch& patch = *reading.content.patches[0];
+    const std::vector<PntPtr>& polygon = patch.getPoints();
+    EXPECT_EQ(patch.getMesh().points, (std::vector<PntPtr>{polygon[0], polygon[1], polygon[2]}));
+
+    const auto savedAgain = [](const Reading& opened) {
+        AppModel model(nullptr, nullptr, nullptr);
+        Grid grid;
+        ModelFile::install(opened.content, model, &grid);
+        return ModelFile::toText(model, grid);
+    };
+    EXPECT_EQ(savedAgain(reading), savedAgain(ModelFile::fromText(TRIANGLE_MODEL)));
+}
+
+// Nesting that a model never has is refused before anything recurses over
+// it, and a huge value is not quoted whole in the message.
+TEST_F(ModelFileTest, DeepNestingAndHugeValuesAreRefusedPlainly)
+{
+    const auto nested = [](std::size_t depth) {
+        return std::string(depth, '[') + "0" + std::string(depth, ']');
+    };
+    const std::string valid = TRIANGLE_MODEL;
+    const struct {
+        const char* place;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"version", replaced(valid, "\"version\": 1", "\"version\": " + nested(60000)),
+         "nested more than 256 deep"},
+        {"kind", replaced(valid, "\"LINE\"", nested(60000)), "nested more than 256 deep"},
+        {"generator", replaced(valid, "\"generator\": 3", "\"generator\": " + nested(60000)),
+         "nested more than 256 deep"},
+        {"points", replaced(valid, "[0.0, 0.0]", nested(1000000)), "nested more than 256 deep"},
+        {"a list for the version", replaced(valid, "\"version\": 1", "\"version\": " + nested(200)),
+         "At /version: version a list is not supported"},
+        {"a long text for a kind",
+         replaced(valid, "\"LINE\"", "\"" + std::string(1000000, 'x') + "\""),
+         "unknown curve kind \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+    };
+    for (const auto& c : cases) {
+        const Reading reading = ModelFile::fromText(c.text);
+        EXPECT_FALSE(reading.status) << c.place;
+        EXPECT_NE(reading.message.find(c.message), std::string::npos)
+            << c.place << ": " << reading.message.substr(0, 200);
+        EXPECT_LT(reading.message.size(), 200u) << c.place;
+    }
+}
+
 TEST_F(ModelFileTest, FilesThatCannotBeReadAreRefusedAndTheModelIsUntouched)
 {
     ShowcaseModel before;
@@ -293,6 +476,9 @@ TEST_F(ModelFileTest, FilesThatCannotBeReadAreRefusedAndTheModelIsUntouched)
     fs::resize_file(huge, ModelFile::MAX_FILE_SIZE + 1); // sparse: takes no room
     const std::string broken = path("broken.karvel");
     writeText(broken, "{\"format\": ");
+    // Opening a FIFO for reading waits for a writer, which never comes.
+    const std::string fifo = path("fifo.karvel");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         std::string file;
@@ -303,6 +489,8 @@ TEST_F(ModelFileTest, FilesThatCannotBeReadAreRefusedAndTheModelIsUntouched)
         {folderPath, "is a folder"},
         {huge, "is too large"},
         {broken, "not valid JSON"},
+        {fifo, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
     };
     for (const Case& c : cases) {
         const Reading reading = open(c.file, model.model, model.grid);
@@ -352,6 +540,45 @@ TEST_F(ModelFileTest, SavingReplacesTheTargetOrLeavesItAsItWas)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"folder.karvel", "model.karvel"}));
+}
+
+// Saving through a symbolic link writes the file it leads to, in that file's
+// folder, and keeps the link; a dangling link gets its file made.
+TEST_F(ModelFileTest, SavingThroughALinkWritesTheLinkedFile)
+{
+    ShowcaseModel model;
+    model.addTwoSquares();
+    const std::string text = ModelFile::toText(model.model, model.grid);
+    fs::create_directories(folder / "links");
+    fs::create_directories(folder / "files");
+    const std::string existing = path("files/existing.karvel");
+    writeText(existing, "old content");
+    const struct {
+        const char* name;
+        fs::path link;
+        fs::path leadsTo;
+        std::string target;
+    } cases[] = {
+        {"to a file in another folder", folder / "links/existing.karvel",
+         "../files/existing.karvel", existing},
+        {"dangling", folder / "links/new.karvel", folder / "files/new.karvel",
+         path("files/new.karvel")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.leadsTo, c.link);
+        ASSERT_TRUE(ModelFile::writeFile(c.link.string(), model.model, model.grid).status);
+        EXPECT_TRUE(fs::is_symlink(c.link));
+        EXPECT_EQ(fs::read_symlink(c.link), c.leadsTo);
+        EXPECT_EQ(readText(c.target), text);
+    }
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        names.push_back(entry.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"files", "files/existing.karvel", "files/new.karvel",
+                                        "links", "links/existing.karvel", "links/new.karvel"}));
 }
 
 // The example of the format's documentation opens and saves to the same bytes.

@@ -9,6 +9,7 @@
 
 // The grid window form: the two spacing fields with their labels, the snap
 // check box and the Close button, at fixed places on a window of fixed size.
+// The fields take the spacings within the grid's limits (Grid::MAX_SPACING).
 class Ui_GridDialog {
   public:
     QLineEdit* lineEditXdir;
