@@ -711,7 +711,6 @@ void AppModel::applyMeshToSelectedPatches()
         }
         // The model holds only meshes a model file may hold: a transfinite
         // map folds over on a strongly concave region.
-        adoptBoundaryPoints(mesh.points, boundary);
         if (!checkMeshFillsBoundary(mesh.points, mesh.elements, boundary).status) {
             popupMessage("Cannot mesh region:\nThe mapping folds over on this region: some of its "
                          "elements would be inverted. Use another generator or split the region.");
