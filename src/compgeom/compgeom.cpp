@@ -1,6 +1,7 @@
 #include "compgeom/compgeom.h"
 
 #include "compgeom/boxgrid.h"
+#include "compgeom/exactorientation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,11 +140,11 @@ double CompGeom::orient2d(double pax, double pay, double pbx, double pby, double
 
 DetSign CompGeom::signOrient2d(const Pnt2D& pa, const Pnt2D& pb, const Pnt2D& pc)
 {
-    const double det = valOrient2d(pa, pb, pc);
-    if (det > 0.0) {
+    const int sign = exactOrientationSign(pa.x, pa.y, pb.x, pb.y, pc.x, pc.y);
+    if (sign > 0) {
         return DetSign::POSITIVE;
     }
-    if (det < 0.0) {
+    if (sign < 0) {
         return DetSign::NEGATIVE;
     }
     return DetSign::ZERO;

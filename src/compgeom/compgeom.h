@@ -80,10 +80,13 @@ class CompGeom {
     static ClosestPointSegmentResult getClosestPointSegment(const PntPtr& p1, const PntPtr& p2,
                                                             const Pnt2D& p);
 
-    // Exact orientation predicates.
+    // The orientation determinant in plain floating-point arithmetic: its
+    // value, whose sign may be wrong when the points are nearly collinear.
     static double orient2d(double pax, double pay, double pbx, double pby, double pcx, double pcy);
-    static DetSign signOrient2d(const Pnt2D& pa, const Pnt2D& pb, const Pnt2D& pc);
     static double valOrient2d(const Pnt2D& pa, const Pnt2D& pb, const Pnt2D& pc);
+    // Exact orientation predicates: the determinant's true sign, with no
+    // tolerance (see exactorientation.h for the range of coordinates).
+    static DetSign signOrient2d(const Pnt2D& pa, const Pnt2D& pb, const Pnt2D& pc);
     static bool areCollinear(const Pnt2D& pa, const Pnt2D& pb, const Pnt2D& pc);
     static bool isLeftSide(const Pnt2D& p1, const Pnt2D& p2, const Pnt2D& p3);
     static bool isRightSide(const Pnt2D& p1, const Pnt2D& p2, const Pnt2D& p3);
