@@ -1,6 +1,7 @@
 // karvel-mesh: writes the meshes of a model file without the window.
 
 #include "appmodel.h"
+#include "checks/modelinvariants.h"
 #include "conformingmesh.h"
 #include "decimaltext.h"
 #include "grid.h"
@@ -19,6 +20,7 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 const char* const USAGE =
     "Usage: karvel-mesh [--info] MODEL.karvel [OUTPUT.msh|OUTPUT.vtu|OUTPUT.svg]\n"
+    "       karvel-mesh --check MODEL.karvel\n"
     "\n"
     "Writes the meshes of the model's meshed regions into OUTPUT, as the window's\n"
     "Export Mesh does; the format follows OUTPUT's extension:\n"
@@ -36,6 +38,9 @@ const char* const USAGE =
     "          reads above 180 and the corners of an element that runs clockwise\n"
     "          (inverted) read 360 less their angle; such an element's area is\n"
     "          negative\n"
+    "  --check check that the model is sound: every curve, region and mesh keeps\n"
+    "          the model's invariants (the ones Open checks); prints \"sound\" and\n"
+    "          exits with 0, or tells the first broken one and exits with 1\n"
     "  --help  print this text\n"
     "\n"
     "Exit status: 0 on success, 1 when the model cannot be read or the output\n"
@@ -45,6 +50,7 @@ const char* const USAGE =
 struct Arguments {
     bool help = false;
     bool info = false;
+    bool check = false;
     std::vector<std::string> files;
 };
 
@@ -56,11 +62,15 @@ bool parseArguments(int argc, char* argv[], Arguments& args)
             args.help = true;
         else if (arg == "--info")
             args.info = true;
+        else if (arg == "--check")
+            args.check = true;
         else if (arg.size() > 1 && arg[0] == '-')
             return false;
         else
             args.files.push_back(arg);
     }
+    if (args.check)
+        return args.help || (!args.info && args.files.size() == 1);
     const std::size_t needed = args.info ? 1 : 2;
     return args.help || (args.files.size() >= needed && args.files.size() <= 2);
 }
@@ -129,6 +139,18 @@ int main(int argc, char* argv[])
     }
     AppModel model(nullptr, nullptr, nullptr);
     ModelFile::install(std::move(reading.content), model, nullptr);
+
+    // Open refuses a file that breaks an invariant; the model as installed is
+    // checked once more as a whole.
+    if (args.check) {
+        const std::string broken = findBrokenModelInvariant(model);
+        if (!broken.empty()) {
+            printError(modelPath, broken);
+            return EXIT_BAD_FILE;
+        }
+        std::cout << "sound\n";
+        return EXIT_SUCCESS;
+    }
 
     if (args.info) {
         const ConformingMesh::Building built = ConformingMesh::build(model);

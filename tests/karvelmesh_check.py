@@ -8,6 +8,7 @@ subdivided side at scales from 1e-6 to 1e6: the same mesh at every scale.
 Usage: karvelmesh_check.py KARVEL_MESH FILE_FORMAT_MD
 """
 
+import copy
 import json
 import math
 import os
@@ -90,6 +91,21 @@ def check_command_line(folder, model_path):
         check(failed.returncode == 1 and failed.stderr.count("\n") == 1
               and failed.stderr.startswith("karvel-mesh: " + path)
               and failed.stderr.count(path) == 1, f"the path once: {failed.stderr!r}")
+
+
+def check_soundness(folder, model, model_path):
+    sound = run("--check", model_path)
+    check(sound.returncode == 0 and sound.stdout == "sound\n", f"--check a sound model: {sound}")
+    broken = copy.deepcopy(model)
+    element = broken["regions"][0]["mesh"]["elements"][0]
+    broken["regions"][0]["mesh"]["elements"][0] = [element[0]] * len(element)
+    broken_path = os.path.join(folder, "repeated-node.karvel")
+    with open(broken_path, "w", encoding="utf-8") as f:
+        json.dump(broken, f)
+    refused = run("--check", broken_path)
+    check(refused.returncode == 1 and refused.stdout == "" and refused.stderr.count("\n") == 1
+          and "/regions/0/mesh/elements/0" in refused.stderr, f"--check a broken model: {refused}")
+    check(run("--check", "--info", model_path).returncode == 2, "--check takes no other option")
 
 
 def check_info(model_path, regions):
@@ -353,6 +369,7 @@ def main():
             f.write(example)
         check_command_line(folder, model_path)
         check_info(model_path, regions)
+        check_soundness(folder, model, model_path)
         outputs = {ext: os.path.join(folder, "example." + ext) for ext in ("msh", "vtu", "svg")}
         for out in outputs.values():
             result = run(model_path, out)
