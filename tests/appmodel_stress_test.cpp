@@ -3,6 +3,7 @@
 #include "support/meshinvariants.h"
 #include "support/modelcompare.h"
 #include "support/modelcopy.h"
+#include "support/modelroundtrip.h"
 #include "support/modelsession.h"
 #include "support/segmentscan.h"
 #include "support/soundmodel.h"
@@ -19,20 +20,21 @@
 
 // Random sequences of what a user can do through the model and the view (the
 // session the fuzz target also gives), now and then undo and redo. After every
-// step the model must still hold only sound entities; every command that
-// changed the model is one step of the undo history, and undoing or redoing
-// it gives back exactly the model as it was. At the end the whole history is
-// undone back to the empty model and redone again. KARVEL_STRESS_SEEDS and KARVEL_STRESS_FIRST_SEED
-// widen the run when hunting for faults.
+// step the model must still hold only sound entities and come back the same
+// from its model file; every command that changed the model is one step of
+// the undo history, and undoing or redoing it gives back exactly the model as
+// it was. At the end the whole history is undone back to the empty model and
+// redone again. KARVEL_STRESS_SEEDS, KARVEL_STRESS_FIRST_SEED and
+// KARVEL_STRESS_STEPS widen the run when hunting for faults.
 namespace {
-
-constexpr int STEPS_PER_RUN = 60;
 
 int envOr(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr ? std::atoi(text) : fallback;
 }
+
+const int STEPS_PER_RUN = envOr("KARVEL_STRESS_STEPS", 60);
 
 // The session's choices from a seeded generator.
 class RandomChoices : public SessionChoices {
@@ -152,6 +154,7 @@ class ModelStress {
     void checkInvariants()
     {
         ASSERT_TRUE(isSoundModel(model));
+        ASSERT_EQ(findRoundTripFault(model), "");
         // A transfinite map may fold over on a concave region by its nature;
         // a Delaunay mesh must always be sound.
         for (const PatchPtr& patch : model.getPatches()) {
