@@ -133,14 +133,26 @@ class CurveHeldStill {
     std::unique_ptr<Curve::PointsHeldStill> hold;
 };
 
+// Whether the curve's polyline is made of the curve's own points (a line's or
+// a polyline's), so that it is the curve itself and not an approximation.
+bool isItsOwnPolyline(const Curve& curve)
+{
+    return curve.getEquivPolyline() == curve.getCtrlPoints();
+}
+
 // A place where a retrace begins may be where the curve turns back along
-// itself. Found on the polyline it is only the vertex nearest
-// the turn: it moves onto the curve's turning point, between the places before
-// and after it, unless that lies within COORD_TOL of it. Returns which places
-// are turning points.
+// itself. Found on the polyline of a curve that the polyline approximates, it
+// is only the vertex nearest the turn: it moves onto the curve's turning
+// point, between the places before and after it, unless that lies within
+// COORD_TOL of it. On a curve that is its own polyline the place is exact,
+// and a retrace may begin there without any turn, where the curve comes to an
+// older stretch from elsewhere: a turn found away from the place (beyond
+// COORD_TOL) is some other corner between the neighbouring places, and the
+// place is no turning point. Returns which places are turning points.
 std::vector<bool> refineTurningPoints(CurveHeldStill& held, SelfIntersectionResult& self)
 {
     const Curve& curve = held.get();
+    const bool exactPlaces = isItsOwnPolyline(curve);
     const size_t n = self.params.size();
     std::vector<bool> turning(n, false);
     for (size_t i = 0; i < n; ++i) {
@@ -152,11 +164,13 @@ std::vector<bool> refineTurningPoints(CurveHeldStill& held, SelfIntersectionResu
             curve, 0.5 * (before + self.params[i]), 0.5 * (self.params[i] + after));
         if (!turn)
             continue;
+        const PntPtr point = curve.evalPoint(*turn);
+        const bool atThePlace = Curve::isWithinCoordTol(*self.pts[i], point->x, point->y);
+        if (exactPlaces && !atThePlace)
+            continue;
         turning[i] = true;
         self.params[i] = *turn;
-        const PntPtr point = curve.evalPoint(*turn);
-        if (std::abs(point->x - self.pts[i]->x) > Curve::COORD_TOL ||
-            std::abs(point->y - self.pts[i]->y) > Curve::COORD_TOL)
+        if (!atThePlace)
             held.movePoint(*self.pts[i], *point);
     }
     return turning;
@@ -250,12 +264,22 @@ bool isFinite(const Pnt2D& p)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// The extent of the two points: the larger of their distances along x and y.
+double extentOf(const Pnt2D& a, const Pnt2D& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
 // A curve enters the model only with finite points, a finite length and an
 // extent above ABSTOL, the geometry routines' tolerance on coordinate
 // extents: a curve drawn at a single place (a circle of radius 0, or one
 // whose radius is lost against its centre's coordinates) has nothing to pick,
 // cut or mesh, and the self-crossing split would take a curve smaller than
 // ABSTOL for one that meets itself everywhere.
+// An arc whose end lies at its start by that same measure is refused on
+// either side of the start: a hair counter-clockwise of it the arc has no
+// extent; a hair clockwise it sweeps a whole turn, which an arc cannot stand
+// for (closing it onto its start leaves a sweep of 0).
 bool isInsertable(const Segment& segment)
 {
     const std::vector<PntPtr>& poly = segment.getPolylinePts();
@@ -264,9 +288,13 @@ bool isInsertable(const Segment& segment)
     if (poly.size() < 2 || !std::all_of(poly.begin(), poly.end(), finite) ||
         !std::all_of(ctrl.begin(), ctrl.end(), finite))
         return false;
+    const Curve& curve = *segment.getCurve();
+    if (curve.getType() == CurveType::CIRCLEARC &&
+        extentOf(*curve.getPntInit(), *curve.getPntEnd()) <= CompGeom::ABSTOL)
+        return false;
     const BoundBox box = segment.getBoundBox();
     const double extent = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
-    return extent > CompGeom::ABSTOL && std::isfinite(segment.getCurve()->length());
+    return extent > CompGeom::ABSTOL && std::isfinite(curve.length());
 }
 
 // Whether two edges of the closed polygon cross at a point inside both, by
