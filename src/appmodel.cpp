@@ -26,11 +26,21 @@ double distance(const PntPtr& p1, const PntPtr& p2)
     return Pnt2D::euclidiandistance(*p1, *p2);
 }
 
+// The extent of the two points: the larger of their distances along x and y.
+double extentOf(const Pnt2D& a, const Pnt2D& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
 // Moves the first and then the last point of the segment's curve onto the
 // polyline `target` (a snapshot of its points) when it lies within tol of it;
 // the curve then adapts to its moved ends and the segment takes its polyline
 // anew. A closed curve has no free end to snap: its start is a point of the
 // curve like any other, and moving it would reshape the curve behind its back.
+// Nor does an end snap onto the place of the other end (their extent within
+// ABSTOL, as insertion measures a curve): a short curve whose two ends are
+// both near one place of the target would fold up there, a line into a point
+// and an arc into no sweep.
 void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double tol)
 {
     if (segment.getCurve()->isClosed())
@@ -38,9 +48,12 @@ void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double to
     const auto targetCurve = std::make_shared<Polyline>(target);
     Curve& curve = *segment.getCurve();
     bool moved = false;
-    for (const PntPtr& end : {curve.getPntInit(), curve.getPntEnd()}) {
+    const PntPtr ends[] = {curve.getPntInit(), curve.getPntEnd()};
+    for (int i = 0; i < 2; ++i) {
+        const PntPtr& end = ends[i];
         const ClosestPointResult found = targetCurve->closestPoint(end->x, end->y);
-        if (found.status && found.distance <= tol) {
+        if (found.status && found.distance <= tol &&
+            extentOf(*found.point, *ends[1 - i]) > CompGeom::ABSTOL) {
             end->setCoords(found.point->x, found.point->y);
             moved = true;
         }
@@ -262,12 +275,6 @@ class ChangeNotice {
 bool isFinite(const Pnt2D& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-// The extent of the two points: the larger of their distances along x and y.
-double extentOf(const Pnt2D& a, const Pnt2D& b)
-{
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
 // A curve enters the model only with finite points, a finite length and an
