@@ -83,6 +83,9 @@ class ModelStress {
             ModelComparison::expectSame(*states[at], model);
             return;
         }
+        // A changed model must come back the same from its file; one that
+        // did not change was checked when it last did.
+        EXPECT_EQ(findRoundTripFault(model), "");
         states.resize(at + 1);
         states.push_back(copyOfModel(model));
         ++at;
@@ -154,7 +157,6 @@ class ModelStress {
     void checkInvariants()
     {
         ASSERT_TRUE(isSoundModel(model));
-        ASSERT_EQ(findRoundTripFault(model), "");
         // A transfinite map may fold over on a concave region by its nature;
         // a Delaunay mesh must always be sound.
         for (const PatchPtr& patch : model.getPatches()) {
