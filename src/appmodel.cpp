@@ -27,11 +27,21 @@ double distance(const PntPtr& p1, const PntPtr& p2)
     return Pnt2D::euclidiandistance(*p1, *p2);
 }
 
+// The extent of the two points: the larger of their distances along x and y.
+double extentOf(const Pnt2D& a, const Pnt2D& b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
+}
+
 // Moves the first and then the last point of the segment's curve onto the
 // polyline `target` (a snapshot of its points) when it lies within tol of it;
 // the curve then adapts to its moved ends and the segment takes its polyline
 // anew. A closed curve has no free end to snap: its start is a point of the
 // curve like any other, and moving it would reshape the curve behind its back.
+// Nor does an end snap onto the place of the other end (their extent within
+// ABSTOL, as insertion measures a curve): a short curve whose two ends are
+// both near one place of the target would fold up there, a line into a point
+// and an arc into no sweep.
 void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double tol)
 {
     if (segment.getCurve()->isClosed())
@@ -39,9 +49,12 @@ void snapEndsOnto(Segment& segment, const std::vector<PntPtr>& target, double to
     const auto targetCurve = std::make_shared<Polyline>(target);
     Curve& curve = *segment.getCurve();
     bool moved = false;
-    for (const PntPtr& end : {curve.getPntInit(), curve.getPntEnd()}) {
+    const PntPtr ends[] = {curve.getPntInit(), curve.getPntEnd()};
+    for (int i = 0; i < 2; ++i) {
+        const PntPtr& end = ends[i];
         const ClosestPointResult found = targetCurve->closestPoint(end->x, end->y);
-        if (found.status && found.distance <= tol) {
+        if (found.status && found.distance <= tol &&
+            extentOf(*found.point, *ends[1 - i]) > CompGeom::ABSTOL) {
             end->setCoords(found.point->x, found.point->y);
             moved = true;
         }
@@ -134,14 +147,26 @@ class CurveHeldStill {
     std::unique_ptr<Curve::PointsHeldStill> hold;
 };
 
+// Whether the curve's polyline is made of the curve's own points (a line's or
+// a polyline's), so that it is the curve itself and not an approximation.
+bool isItsOwnPolyline(const Curve& curve)
+{
+    return curve.getEquivPolyline() == curve.getCtrlPoints();
+}
+
 // A place where a retrace begins may be where the curve turns back along
-// itself. Found on the polyline it is only the vertex nearest
-// the turn: it moves onto the curve's turning point, between the places before
-// and after it, unless that lies within COORD_TOL of it. Returns which places
-// are turning points.
+// itself. Found on the polyline of a curve that the polyline approximates, it
+// is only the vertex nearest the turn: it moves onto the curve's turning
+// point, between the places before and after it, unless that lies within
+// COORD_TOL of it. On a curve that is its own polyline the place is exact,
+// and a retrace may begin there without any turn, where the curve comes to an
+// older stretch from elsewhere: a turn found away from the place (beyond
+// COORD_TOL) is some other corner between the neighbouring places, and the
+// place is no turning point. Returns which places are turning points.
 std::vector<bool> refineTurningPoints(CurveHeldStill& held, SelfIntersectionResult& self)
 {
     const Curve& curve = held.get();
+    const bool exactPlaces = isItsOwnPolyline(curve);
     const size_t n = self.params.size();
     std::vector<bool> turning(n, false);
     for (size_t i = 0; i < n; ++i) {
@@ -153,11 +178,13 @@ std::vector<bool> refineTurningPoints(CurveHeldStill& held, SelfIntersectionResu
             curve, 0.5 * (before + self.params[i]), 0.5 * (self.params[i] + after));
         if (!turn)
             continue;
+        const PntPtr point = curve.evalPoint(*turn);
+        const bool atThePlace = Curve::isWithinCoordTol(*self.pts[i], point->x, point->y);
+        if (exactPlaces && !atThePlace)
+            continue;
         turning[i] = true;
         self.params[i] = *turn;
-        const PntPtr point = curve.evalPoint(*turn);
-        if (std::abs(point->x - self.pts[i]->x) > Curve::COORD_TOL ||
-            std::abs(point->y - self.pts[i]->y) > Curve::COORD_TOL)
+        if (!atThePlace)
             held.movePoint(*self.pts[i], *point);
     }
     return turning;
@@ -257,6 +284,10 @@ bool isFinite(const Pnt2D& p)
 // whose radius is lost against its centre's coordinates) has nothing to pick,
 // cut or mesh, and the self-crossing split would take a curve smaller than
 // ABSTOL for one that meets itself everywhere.
+// An arc whose end lies at its start by that same measure is refused on
+// either side of the start: a hair counter-clockwise of it the arc has no
+// extent; a hair clockwise it sweeps a whole turn, which an arc cannot stand
+// for (closing it onto its start leaves a sweep of 0).
 bool isInsertable(const Segment& segment)
 {
     const std::vector<PntPtr>& poly = segment.getPolylinePts();
@@ -265,9 +296,13 @@ bool isInsertable(const Segment& segment)
     if (poly.size() < 2 || !std::all_of(poly.begin(), poly.end(), finite) ||
         !std::all_of(ctrl.begin(), ctrl.end(), finite))
         return false;
+    const Curve& curve = *segment.getCurve();
+    if (curve.getType() == CurveType::CIRCLEARC &&
+        extentOf(*curve.getPntInit(), *curve.getPntEnd()) <= CompGeom::ABSTOL)
+        return false;
     const BoundBox box = segment.getBoundBox();
     const double extent = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
-    return extent > CompGeom::ABSTOL && std::isfinite(segment.getCurve()->length());
+    return extent > CompGeom::ABSTOL && std::isfinite(curve.length());
 }
 
 // Whether two edges of the closed polygon cross at a point inside both, by

@@ -5,6 +5,7 @@
 #include "geometry/curves/cubicbezier.h"
 #include "geometry/curves/quadbezier.h"
 #include "support/modelfixture.h"
+#include "support/modelroundtrip.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,33 @@ TEST_F(AppModelIntersectTest, ASnappedBezierStartMovesTheCurveItself)
     EXPECT_EQ(xy(arch->getPntInit()), XY(5, 0));
     EXPECT_EQ(xy(pieces[2]->getPolylinePts().front()), XY(5, 0));
     EXPECT_EQ(xy(pieces[0]->getPntEnd()), XY(5, 0));
+}
+
+// A curve shorter than the tolerance, both of whose ends lie nearest to one
+// place of the other segment, snaps only its first end there: snapping both
+// would fold it into a point, which the model file refuses.
+TEST_F(AppModelIntersectTest, AShortCurveAcrossTheOtherSnapsOneEndOnly)
+{
+    const struct {
+        const char* name;
+        CurvePtr curve;
+        Polylines expected;
+    } cases[] = {
+        {"line", makeLine(5, 1, 5, 2), {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, 0}, {5, 2}}}},
+        {"polyline",
+         makePolyline({{5, 1}, {5, 1.5}, {5, 2}}),
+         {{{0, 0}, {5, 0}}, {{5, 0}, {10, 0}}, {{5, 0}, {5, 1.5}, {5, 2}}}},
+    };
+    for (const auto& c : cases) {
+        model = AppModel(&messenger, &meshSegment, &meshPatch);
+        addSelected({makeLine(0, 0, 10, 0), c.curve});
+        model.setCurrTol(3.0);
+
+        intersect();
+
+        EXPECT_EQ(segmentPolylines(model), c.expected) << c.name;
+        EXPECT_EQ(findRoundTripFault(model), "") << c.name;
+    }
 }
 
 TEST_F(AppModelIntersectTest, EndBeyondTheToleranceStaysWhereItIs)

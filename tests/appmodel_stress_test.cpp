@@ -1,8 +1,8 @@
 #include "appmodel.h"
 #include "appview.h"
-#include "support/meshinvariants.h"
 #include "support/modelcompare.h"
 #include "support/modelcopy.h"
+#include "support/modelroundtrip.h"
 #include "support/modelsession.h"
 #include "support/segmentscan.h"
 #include "support/soundmodel.h"
@@ -19,20 +19,21 @@
 
 // Random sequences of what a user can do through the model and the view (the
 // session the fuzz target also gives), now and then undo and redo. After every
-// step the model must still hold only sound entities; every command that
-// changed the model is one step of the undo history, and undoing or redoing
-// it gives back exactly the model as it was. At the end the whole history is
-// undone back to the empty model and redone again. KARVEL_STRESS_SEEDS and KARVEL_STRESS_FIRST_SEED
-// widen the run when hunting for faults.
+// step the model must still hold only sound entities and come back the same
+// from its model file; every command that changed the model is one step of
+// the undo history, and undoing or redoing it gives back exactly the model as
+// it was. At the end the whole history is undone back to the empty model and
+// redone again. KARVEL_STRESS_SEEDS, KARVEL_STRESS_FIRST_SEED and
+// KARVEL_STRESS_STEPS widen the run when hunting for faults.
 namespace {
-
-constexpr int STEPS_PER_RUN = 60;
 
 int envOr(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     return text != nullptr ? std::atoi(text) : fallback;
 }
+
+const int STEPS_PER_RUN = envOr("KARVEL_STRESS_STEPS", 60);
 
 // The session's choices from a seeded generator.
 class RandomChoices : public SessionChoices {
@@ -81,6 +82,9 @@ class ModelStress {
             ModelComparison::expectSame(*states[at], model);
             return;
         }
+        // A changed model must come back the same from its file; one that
+        // did not change was checked when it last did.
+        EXPECT_EQ(findRoundTripFault(model), "");
         states.resize(at + 1);
         states.push_back(copyOfModel(model));
         ++at;
@@ -151,15 +155,8 @@ class ModelStress {
 
     void checkInvariants()
     {
+        // The model's invariants include that every generated mesh is sound.
         ASSERT_TRUE(isSoundModel(model));
-        // A transfinite map may fold over on a concave region by its nature;
-        // a Delaunay mesh must always be sound.
-        for (const PatchPtr& patch : model.getPatches()) {
-            if (patch->getMeshGenerator() == MeshGenerator::DELAUNAY_TRIANGULATION &&
-                !patch->getMesh().points.empty()) {
-                EXPECT_TRUE(isSoundMesh(*patch));
-            }
-        }
         checkSnapEqualsScan();
     }
 

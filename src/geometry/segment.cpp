@@ -72,6 +72,16 @@ BoundBox Segment::getBoundBox() const
     return PointChain::boundBox(polyline);
 }
 
+namespace {
+
+// Whether all the points are at the very same place.
+bool isAtOnePlace(const std::vector<PntPtr>& pts)
+{
+    return std::all_of(pts.begin(), pts.end(), [&pts](const PntPtr& p) { return *p == *pts[0]; });
+}
+
+} // namespace
+
 std::vector<SegmentPtr> Segment::split(const std::vector<double>& params,
                                        const std::vector<PntPtr>& pts) const
 {
@@ -95,7 +105,8 @@ std::vector<SegmentPtr> Segment::split(const std::vector<double>& params,
         if (k < n)
             piece->getPntEnd()->setCoords(pts[k]->x, pts[k]->y);
         piece->adaptToMovedEnds();
-        pieces.push_back(std::make_shared<Segment>(piece));
+        auto segment = std::make_shared<Segment>(piece);
+        pieces.push_back(isAtOnePlace(segment->getPolylinePts()) ? nullptr : segment);
     }
     return pieces;
 }

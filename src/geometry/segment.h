@@ -63,7 +63,8 @@ class Segment : public Selectable {
     // Cuts the segment at the points `pts`, given in order of increasing curve
     // parameter, with one parameter estimate per point in `params`. Returns
     // pts.size() + 1 pieces in order along the curve; an entry is null where a
-    // cut leaves no piece (a cut at the curve's start or end). The pieces' own
+    // cut leaves no piece: a cut at the curve's start or end, or at the very
+    // place of the cut before it (a piece of no extent). The pieces' own
     // end points are moved in place onto the cut points, and each piece adapts
     // its shape and its polyline to them. This segment is changed only through
     // shared points; the caller discards it.

@@ -1,11 +1,12 @@
 // A fuzz target for the model: the input bytes are decoded into a session
 // of the commands a user gives through the canvas and the tool bars (see
-// ModelSession). After every command the model invariants must hold; a
-// broken one aborts with its description, which the fuzzer reports as a
-// finding. With KARVEL_FUZZ_TRACE set, every command is told on stderr, to
-// replay a finding.
+// ModelSession). After every command the model invariants must hold and the
+// model must come back the same from its model file; a fault aborts with its
+// description, which the fuzzer reports as a finding. With KARVEL_FUZZ_TRACE
+// set, every command is told on stderr, to replay a finding.
 
-#include "support/modelinvariants.h"
+#include "checks/modelinvariants.h"
+#include "support/modelroundtrip.h"
 #include "support/modelsession.h"
 
 #include <cstddef>
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         const std::string command = session.doCommand();
         if (trace)
             std::fprintf(stderr, "step %d: %s\n", step, command.c_str());
-        const std::string broken = findBrokenModelInvariant(session.getModel());
+        std::string broken = findBrokenModelInvariant(session.getModel());
+        if (broken.empty())
+            broken = findRoundTripFault(session.getModel());
         if (!broken.empty()) {
             std::fprintf(stderr, "after step %d (%s): %s\n", step, command.c_str(), broken.c_str());
             std::abort();

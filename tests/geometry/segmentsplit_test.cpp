@@ -203,3 +203,32 @@ TEST(SegmentSplitTest, OnePassGivesThePiecesOfCuttingWhatIsLeftAfterEachCut)
 }
 
 } // namespace
+
+// Two cuts at one place whose estimates lie apart (by more than PARAM_TOL,
+// within COORD_TOL of each other's points) would leave a piece between them
+// whose ends both move onto that place: no piece is made there, and the
+// pieces on either side meet at the place.
+TEST(SegmentSplitTest, ACutAtThePlaceOfTheCutBeforeMakesNoPiece)
+{
+    const struct {
+        const char* name;
+        CurvePtr curve;
+        Pnt2D place;
+        double t;
+    } cases[] = {
+        {"line", collectCurve<Line>({{0, 0}, {10, 0}}), {5, 0}, 0.5},
+        {"polyline", collectCurve<Polyline>({{0, 0}, {4, 0}, {10, 0}}), {5, 0}, 0.5},
+        {"arc", collectCurve<CircleArc>({{0, 0}, {10, 0}, {-10, 0}}), {0, 10}, 0.5},
+    };
+    for (const auto& c : cases) {
+        const Segment segment(c.curve);
+        const std::vector<PntPtr> cuts = {std::make_shared<Pnt2D>(c.place),
+                                          std::make_shared<Pnt2D>(c.place)};
+        const std::vector<SegmentPtr> pieces = segment.split({c.t, c.t + 2e-7}, cuts);
+        ASSERT_EQ(pieces.size(), 3u) << c.name;
+        EXPECT_EQ(pieces[1], nullptr) << c.name;
+        ASSERT_TRUE(pieces[0] && pieces[2]) << c.name;
+        EXPECT_EQ(*pieces[0]->getPntEnd(), c.place) << c.name;
+        EXPECT_EQ(*pieces[2]->getPntInit(), c.place) << c.name;
+    }
+}

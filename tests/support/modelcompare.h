@@ -24,6 +24,15 @@ class ModelComparison {
         EXPECT_EQ(comparison.difference, "");
     }
 
+    // The place of the first difference, empty when b is a faithful copy of
+    // a; needs no test framework.
+    static std::string describeDifference(const AppModel& a, const AppModel& b)
+    {
+        ModelComparison comparison;
+        comparison.compare(a, b);
+        return comparison.difference;
+    }
+
   private:
     void differ(const std::string& where)
     {

@@ -2,7 +2,7 @@
 #define SOUNDMODEL_H
 
 #include "appmodel.h"
-#include "support/modelinvariants.h"
+#include "checks/modelinvariants.h"
 
 #include <gtest/gtest.h>
 
