@@ -10,7 +10,6 @@
 // Subdivision counts of a patch's segments, one list per boundary loop.
 using MeshLoops = std::vector<std::vector<int>>;
 
-
 struct MeshResult {
     bool status = false;
     std::vector<PntPtr> points;

@@ -153,8 +153,7 @@ std::string ModelSession::reshapeCurve()
     if (segments.empty())
         return "reshape nothing";
     const double tol = tolerance();
-    const Pnt2D on =
-        *segments[in.below(static_cast<int>(segments.size()))]->evalPoint(in.unit());
+    const Pnt2D on = *segments[in.below(static_cast<int>(segments.size()))]->evalPoint(in.unit());
     const CurvePtr curve = view.selectReshapeCurve(on.x, on.y, tol);
     if (!curve)
         return "reshape missed";
