@@ -1,4 +1,4 @@
-#include "decimaltext.h"
+#include "compgeom/decimaltext.h"
 #include "mesh/meshdelaunay.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
-#include "appmodel.h"
+#include "model/appmodel.h"
 #include "benchshapes.h"
-#include "appview.h"
-#include "curvereshape.h"
-#include "geometry/curves/cubicbezier.h"
-#include "geometry/curves/line.h"
-#include "geometry/curves/polyline.h"
+#include "model/appview.h"
+#include "model/curvereshape.h"
+#include "curves/cubicbezier.h"
+#include "curves/line.h"
+#include "curves/polyline.h"
 #include "support/builders.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "benchshapes.h"
 #include "compgeom/compgeom.h"
-#include "geometry/curves/polyline.h"
-#include "geometry/segment.h"
+#include "curves/polyline.h"
+#include "model/segment.h"
 #include "support/builders.h"
 #include "support/restcutsplit.h"
 

@@ -1,9 +1,9 @@
-#include "appmodel.h"
-#include "geometry/curves/line.h"
+#include "model/appmodel.h"
+#include "curves/line.h"
 #include "mesh/meshgenerator.h"
-#include "mesh/meshpatch.h"
-#include "mesh/meshsegment.h"
-#include "undohistory.h"
+#include "model/meshpatch.h"
+#include "model/meshsegment.h"
+#include "io/undohistory.h"
 
 #include <benchmark/benchmark.h>
 

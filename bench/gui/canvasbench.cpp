@@ -1,7 +1,7 @@
-#include "appcontroller.h"
-#include "appmodel.h"
-#include "geometry/curves/line.h"
-#include "glcanvas.h"
+#include "gui/appcontroller.h"
+#include "model/appmodel.h"
+#include "curves/line.h"
+#include "gui/glcanvas.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "gui/gridui.h"
 
-#include "grid.h"
+#include "model/grid.h"
 #include "gui/formbuilder.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "gui/parameterwindow.h"
 
-#include "appcontroller.h"
+#include "gui/appcontroller.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

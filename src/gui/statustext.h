@@ -2,8 +2,8 @@
 #define STATUSTEXT_H
 
 #include "compgeom/pnt2d.h"
-#include "geometry/curves/curve.h"
-#include "glcanvas.h"
+#include "curves/curve.h"
+#include "gui/glcanvas.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "compgeom/compgeom.h"
 #include "compgeom/polygonedgeindex.h"
-#include "decimaltext.h"
+#include "compgeom/decimaltext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // trip the model fuzz target checks after every command). A failure aborts
 // with its description, which the fuzzer reports as a finding.
 
-#include "appmodel.h"
-#include "checks/modelinvariants.h"
-#include "modelfile.h"
+#include "model/appmodel.h"
+#include "model/modelinvariants.h"
+#include "io/modelfile.h"
 #include "support/modelroundtrip.h"
 
 #include <cstddef>

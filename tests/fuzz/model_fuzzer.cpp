@@ -5,7 +5,7 @@
 // description, which the fuzzer reports as a finding. With KARVEL_FUZZ_TRACE
 // set, every command is told on stderr, to replay a finding.
 
-#include "checks/modelinvariants.h"
+#include "model/modelinvariants.h"
 #include "support/modelroundtrip.h"
 #include "support/modelsession.h"
 

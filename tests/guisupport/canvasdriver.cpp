@@ -1,6 +1,6 @@
 #include "guisupport/canvasdriver.h"
 
-#include "glcanvas.h"
+#include "gui/glcanvas.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,13 +1,13 @@
 #ifndef CONTROLLERFIXTURE_H
 #define CONTROLLERFIXTURE_H
 
-#include "appcontroller.h"
-#include "appmodel.h"
-#include "appview.h"
-#include "curvecollector.h"
-#include "geometry/curves/line.h"
-#include "geometry/patch.h"
-#include "glcanvas.h"
+#include "gui/appcontroller.h"
+#include "model/appmodel.h"
+#include "model/appview.h"
+#include "model/curvecollector.h"
+#include "curves/line.h"
+#include "model/patch.h"
+#include "gui/glcanvas.h"
 #include "guisupport/canvasdriver.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,9 @@
 // test framework.
 
 #include "compgeom/pnt2d.h"
-#include "geometry/curves/curve.h"
-#include "geometry/curves/line.h"
-#include "geometry/curves/polyline.h"
+#include "curves/curve.h"
+#include "curves/line.h"
+#include "curves/polyline.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,8 +4,8 @@
 // The core's mesh checkers (checks/meshinvariants.h) as test assertions,
 // which every mesh test calls.
 
-#include "checks/meshinvariants.h"
-#include "geometry/patch.h"
+#include "model/meshinvariants.h"
+#include "model/patch.h"
 #include "mesh/meshgenerator.h"
 #include "support/builders.h"
 

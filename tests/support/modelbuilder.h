@@ -3,8 +3,8 @@
 
 // Small helpers that build models for the model tests and read them back.
 
-#include "appmodel.h"
-#include "geometry/segment.h"
+#include "model/appmodel.h"
+#include "model/segment.h"
 #include "support/builders.h"
 
 #include <initializer_list>

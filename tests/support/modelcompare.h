@@ -5,7 +5,7 @@
 // (exactly) and the same sharing of point objects. Written independently of
 // the model file, so that it can judge a model read back from one.
 
-#include "appmodel.h"
+#include "model/appmodel.h"
 
 #include <gtest/gtest.h>
 

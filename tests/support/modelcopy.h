@@ -5,9 +5,9 @@
 // entity against the original, so that later changes to the original can be
 // judged against it.
 
-#include "appmodel.h"
-#include "grid.h"
-#include "modelfile.h"
+#include "model/appmodel.h"
+#include "model/grid.h"
+#include "io/modelfile.h"
 #include "support/modelcompare.h"
 
 #include <gtest/gtest.h>

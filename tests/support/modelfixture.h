@@ -6,9 +6,9 @@
 // a test gives them: each runs the command and then expects the model to be
 // sound, and every mesh a generator made to be sound too.
 
-#include "appmodel.h"
-#include "mesh/meshpatch.h"
-#include "mesh/meshsegment.h"
+#include "model/appmodel.h"
+#include "model/meshpatch.h"
+#include "model/meshsegment.h"
 #include "support/meshinvariants.h"
 #include "support/modelbuilder.h"
 #include "support/recordingmessenger.h"

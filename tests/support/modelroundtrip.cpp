@@ -1,8 +1,8 @@
 #include "support/modelroundtrip.h"
 
-#include "appmodel.h"
-#include "grid.h"
-#include "modelfile.h"
+#include "model/appmodel.h"
+#include "model/grid.h"
+#include "io/modelfile.h"
 #include "support/modelcompare.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "support/modelsession.h"
 
-#include "geometry/curves/circle.h"
-#include "geometry/curves/line.h"
+#include "curves/circle.h"
+#include "curves/line.h"
 
 #include <algorithm>
 #include <cmath>

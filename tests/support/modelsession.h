@@ -8,13 +8,13 @@
 // random-sequence test draws the choices from a seeded generator, the fuzz
 // target from its input bytes. Free of any test framework.
 
-#include "appmodel.h"
-#include "appview.h"
-#include "curvecollector.h"
-#include "curvereshape.h"
-#include "mesh/meshpatch.h"
-#include "mesh/meshsegment.h"
-#include "usermessenger.h"
+#include "model/appmodel.h"
+#include "model/appview.h"
+#include "model/curvecollector.h"
+#include "model/curvereshape.h"
+#include "model/meshpatch.h"
+#include "model/meshsegment.h"
+#include "model/usermessenger.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // Comparisons of points up to a tolerance.
 
 #include "compgeom/pnt2d.h"
-#include "geometry/curves/curve.h"
+#include "curves/curve.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #ifndef RECORDINGMESSENGER_H
 #define RECORDINGMESSENGER_H
 
-#include "usermessenger.h"
+#include "model/usermessenger.h"
 
 #include <string>
 #include <vector>

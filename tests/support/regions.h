@@ -7,7 +7,7 @@
 
 #include "compgeom/pnt2d.h"
 #include "mesh/meshgenerator.h"
-#include "mesh/meshsegment.h"
+#include "model/meshsegment.h"
 #include "support/meshinvariants.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 // every later estimate is restated on it after every cut. Segment::split makes
 // the same cuts in one pass; these are the pieces it must give.
 
-#include "geometry/curves/curve.h"
-#include "geometry/segment.h"
+#include "curves/curve.h"
+#include "model/segment.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,8 @@
 // the model asked in list order. The view asks only the segments its index
 // names; these are the answers it must give.
 
-#include "appmodel.h"
-#include "appview.h"
+#include "model/appmodel.h"
+#include "model/appview.h"
 
 #include <vector>
 

@@ -3,14 +3,14 @@
 
 // A model that holds every kind of thing a model file must keep.
 
-#include "appmodel.h"
-#include "geometry/curves/circle.h"
-#include "geometry/curves/circlearc.h"
-#include "geometry/curves/cubicbezier.h"
-#include "geometry/curves/quadbezier.h"
-#include "grid.h"
-#include "mesh/meshpatch.h"
-#include "mesh/meshsegment.h"
+#include "model/appmodel.h"
+#include "curves/circle.h"
+#include "curves/circlearc.h"
+#include "curves/cubicbezier.h"
+#include "curves/quadbezier.h"
+#include "model/grid.h"
+#include "model/meshpatch.h"
+#include "model/meshsegment.h"
 #include "support/modelbuilder.h"
 
 #include <initializer_list>

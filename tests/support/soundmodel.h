@@ -1,8 +1,8 @@
 #ifndef SOUNDMODEL_H
 #define SOUNDMODEL_H
 
-#include "appmodel.h"
-#include "checks/modelinvariants.h"
+#include "model/appmodel.h"
+#include "model/modelinvariants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,173 @@
+// karvel-mesh: writes the meshes of a model file without the window.
+
+#include "model/appmodel.h"
+#include "model/modelinvariants.h"
+#include "io/conformingmesh.h"
+#include "compgeom/decimaltext.h"
+#include "model/grid.h"
+#include "io/meshexport.h"
+#include "io/modelfile.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int EXIT_BAD_FILE = 1;
+constexpr int EXIT_BAD_ARGUMENTS = 2;
+
+const char* const USAGE =
+    "Usage: karvel-mesh [--info] MODEL.karvel [OUTPUT.msh|OUTPUT.vtu|OUTPUT.svg]\n"
+    "       karvel-mesh --check MODEL.karvel\n"
+    "\n"
+    "Writes the meshes of the model's meshed regions into OUTPUT, as the window's\n"
+    "Export Mesh does; the format follows OUTPUT's extension:\n"
+    "  .msh  Gmsh MSH 4.1 (ASCII), with a physical group per region and per\n"
+    "        boundary segment\n"
+    "  .vtu  VTK XML unstructured grid (ASCII), cell data \"region\"\n"
+    "  .svg  a picture of the model and its meshes\n"
+    "\n"
+    "Options:\n"
+    "  --info  print, per meshed region, the element and node counts, the smallest\n"
+    "          and largest angle (degrees), the smallest and largest element area\n"
+    "          and the number of inverted or degenerate elements (area not\n"
+    "          positive); OUTPUT is then optional. An angle is measured inside the\n"
+    "          element as its corners run counter-clockwise, so a reflex corner\n"
+    "          reads above 180 and the corners of an element that runs clockwise\n"
+    "          (inverted) read 360 less their angle; such an element's area is\n"
+    "          negative\n"
+    "  --check check that the model is sound: every curve, region and mesh keeps\n"
+    "          the model's invariants (the ones Open checks); prints \"sound\" and\n"
+    "          exits with 0, or tells the first broken one and exits with 1\n"
+    "  --help  print this text\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the model cannot be read or the output\n"
+    "cannot be written (the reason on one line on standard error), 2 for bad\n"
+    "arguments.\n";
+
+struct Arguments {
+    bool help = false;
+    bool info = false;
+    bool check = false;
+    std::vector<std::string> files;
+};
+
+bool parseArguments(int argc, char* argv[], Arguments& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help")
+            args.help = true;
+        else if (arg == "--info")
+            args.info = true;
+        else if (arg == "--check")
+            args.check = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            return false;
+        else
+            args.files.push_back(arg);
+    }
+    if (args.check)
+        return args.help || (!args.info && args.files.size() == 1);
+    const std::size_t needed = args.info ? 1 : 2;
+    return args.help || (args.files.size() >= needed && args.files.size() <= 2);
+}
+
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// Whether the message starts by naming the file, as the file functions' do.
+bool names(const std::string& message, const std::string& path)
+{
+    return message.size() > path.size() && message.compare(0, path.size(), path) == 0 &&
+           (message[path.size()] == ':' || message[path.size()] == ' ');
+}
+
+// The message on one line after the program's name, the path named once.
+void printError(const std::string& path, const std::string& message)
+{
+    std::cerr << "karvel-mesh: " << (names(message, path) ? "" : path + ": ") << oneLine(message)
+              << "\n";
+}
+
+void printInfo(const ConformingMesh& mesh)
+{
+    if (mesh.getRegions().empty())
+        std::cout << "no meshed region\n";
+    for (const ConformingMesh::Region& region : mesh.getRegions()) {
+        const ConformingMesh::RegionQuality q = mesh.quality(region);
+        std::cout << "region " << region.patch + 1 << ": " << region.elements.size()
+                  << " elements, " << region.nodeCount << " nodes, angles "
+                  << DecimalText::fromDouble(q.minAngle) << " to "
+                  << DecimalText::fromDouble(q.maxAngle) << " degrees, areas "
+                  << DecimalText::fromDouble(q.minArea) << " to "
+                  << DecimalText::fromDouble(q.maxArea) << ", " << q.invertedOrDegenerate
+                  << " inverted or degenerate\n";
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Arguments args;
+    if (!parseArguments(argc, argv, args)) {
+        std::cerr << USAGE;
+        return EXIT_BAD_ARGUMENTS;
+    }
+    if (args.help) {
+        std::cout << USAGE;
+        return EXIT_SUCCESS;
+    }
+    const bool hasOutput = args.files.size() == 2;
+    if (hasOutput && !MeshExport::formatOf(args.files[1])) {
+        std::cerr << "karvel-mesh: " << args.files[1]
+                  << ": the output must end in .msh, .vtu or .svg\n";
+        return EXIT_BAD_ARGUMENTS;
+    }
+
+    const std::string& modelPath = args.files[0];
+    ModelFile::Reading reading = ModelFile::readFile(modelPath);
+    if (!reading.status) {
+        printError(modelPath, reading.message);
+        return EXIT_BAD_FILE;
+    }
+    AppModel model(nullptr, nullptr, nullptr);
+    ModelFile::install(std::move(reading.content), model, nullptr);
+
+    // Open refuses a file that breaks an invariant; the model as installed is
+    // checked once more as a whole.
+    if (args.check) {
+        const std::string broken = findBrokenModelInvariant(model);
+        if (!broken.empty()) {
+            printError(modelPath, broken);
+            return EXIT_BAD_FILE;
+        }
+        std::cout << "sound\n";
+        return EXIT_SUCCESS;
+    }
+
+    if (args.info) {
+        const ConformingMesh::Building built = ConformingMesh::build(model);
+        if (!built.status) {
+            printError(modelPath, built.message);
+            return EXIT_BAD_FILE;
+        }
+        printInfo(built.mesh);
+    }
+    // A message that does not name the output is about the model.
+    if (hasOutput) {
+        const MeshExport::Writing written = MeshExport::writeFile(args.files[1], model);
+        if (!written.status) {
+            printError(names(written.message, args.files[1]) ? args.files[1] : modelPath,
+                       written.message);
+            return EXIT_BAD_FILE;
+        }
+    }
+    return EXIT_SUCCESS;
+}

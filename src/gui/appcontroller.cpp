@@ -1,0 +1,539 @@
+#include "gui/appcontroller.h"
+
+#include "model/appmodel.h"
+#include "model/appview.h"
+#include "model/curvecollector.h"
+#include "model/curvereshape.h"
+#include "gui/glcanvas.h"
+#include "model/grid.h"
+#include "gui/griddialog.h"
+#include "gui/statustext.h"
+#include "model/meshpatch.h"
+#include "gui/meshpatchdialog.h"
+#include "model/meshsegment.h"
+#include "gui/meshsegmentdialog.h"
+#include "io/meshexport.h"
+#include "io/modelfile.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+
+AppController::AppController()
+{
+    setupUi(this);
+
+    meshSegment = std::make_unique<MeshSegment>();
+    meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
+    meshSegmentDialog->showSubdivision(*meshSegment);
+    meshPatch = std::make_unique<MeshPatch>();
+    meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
+
+    model = std::make_unique<AppModel>(this, meshSegment.get(), meshPatch.get());
+    collector = std::make_unique<CurveCollector>(model.get());
+    reshape = std::make_unique<CurveReshape>(model.get());
+    view = std::make_unique<AppView>(model.get(), reshape.get());
+    history = std::make_unique<UndoHistory>(*model);
+
+    grid = std::make_unique<Grid>();
+    actionGrid->setChecked(grid->getDisplayInfo());
+    gridDialog = std::make_unique<GridDialog>(this);
+    gridDialog->showGridSettings(*grid);
+
+    glcanvas = std::make_unique<GLCanvas>(view.get(), collector.get(), reshape.get());
+    embedCanvas();
+    glcanvas->setGrid(grid.get());
+    connectCanvas();
+
+    glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
+    actionSelect->setChecked(true);
+
+    connectActions();
+    showStatus();
+    markSaved();
+}
+
+// The canvas is deleted before the objects it draws, as the members go in
+// reverse order of declaration.
+AppController::~AppController() = default;
+
+void AppController::embedCanvas()
+{
+    glcanvas->setParent(canvas);
+    auto* layout = new QHBoxLayout(canvas);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(glcanvas.get());
+    glcanvas->setMouseTracking(true);
+    glcanvas->setFocusPolicy(Qt::ClickFocus);
+}
+
+// The canvas reports what ends a command or asks for another mode; the
+// controller records the steps and carries out the commands, the same ones as
+// the tool-bar's.
+void AppController::connectCanvas()
+{
+    GLCanvas* canvasWidget = glcanvas.get();
+    connect(canvasWidget, &GLCanvas::statusChanged, this, &AppController::showStatus);
+    connect(canvasWidget, &GLCanvas::reshapeFinished, this, [this] { recordStep("Reshape"); });
+    connect(canvasWidget, &GLCanvas::curveDrawn, this, &AppController::recordCurveStep);
+    connect(canvasWidget, &GLCanvas::deleteRequested, this, &AppController::on_actionDelete);
+    connect(canvasWidget, &GLCanvas::selectionModeRequested, this, &AppController::on_actionSelect);
+}
+
+void AppController::connectActions()
+{
+    GLCanvas* canvasWidget = glcanvas.get();
+    connect(actionFit, &QAction::triggered, canvasWidget, &GLCanvas::fitWorldToViewport);
+    connect(actionZoomIn, &QAction::triggered, canvasWidget, &GLCanvas::zoomIn);
+    connect(actionZoomOut, &QAction::triggered, canvasWidget, &GLCanvas::zoomOut);
+    connect(actionPanLeft, &QAction::triggered, canvasWidget, &GLCanvas::panLeft);
+    connect(actionPanRight, &QAction::triggered, canvasWidget, &GLCanvas::panRight);
+    connect(actionPanUp, &QAction::triggered, canvasWidget, &GLCanvas::panUp);
+    connect(actionPanDown, &QAction::triggered, canvasWidget, &GLCanvas::panDown);
+    connect(actionSelect, &QAction::triggered, this, &AppController::on_actionSelect);
+    connect(actionDelete, &QAction::triggered, this, &AppController::on_actionDelete);
+    connect(actionLine, &QAction::triggered, this, &AppController::on_actionLine);
+    connect(actionPolyLine, &QAction::triggered, this, &AppController::on_actionPolyLine);
+    connect(actionQuadBezier, &QAction::triggered, this, &AppController::on_actionQuadBezier);
+    connect(actionCubicBezier, &QAction::triggered, this, &AppController::on_actionCubicBezier);
+    connect(actionCircle, &QAction::triggered, this, &AppController::on_actionCircle);
+    connect(actionCircleArc, &QAction::triggered, this, &AppController::on_actionCircleArc);
+    connect(actionGrid, &QAction::triggered, this, &AppController::on_actionGrid);
+    connect(actionIntersect, &QAction::triggered, this, &AppController::intersectSegments);
+    connect(actionJoin, &QAction::triggered, this, &AppController::joinSegments);
+    connect(actionCreateRegion, &QAction::triggered, this, &AppController::createRegion);
+    connect(actionBoundaryMesh, &QAction::triggered, this, &AppController::on_actionBoundaryMesh);
+    connect(actionDomainMesh, &QAction::triggered, this, &AppController::on_actionDomainMesh);
+    connect(actionNew, &QAction::triggered, this, &AppController::newModel);
+    connect(actionOpen, &QAction::triggered, this, &AppController::openModel);
+    connect(actionSave, &QAction::triggered, this, &AppController::saveModel);
+    connect(actionSaveAs, &QAction::triggered, this, &AppController::saveModelAs);
+    connect(actionExportMesh, &QAction::triggered, this, &AppController::exportMesh);
+    connect(actionQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actionUndo, &QAction::triggered, this, &AppController::undo);
+    connect(actionRedo, &QAction::triggered, this, &AppController::redo);
+}
+
+void AppController::popupMessage(const std::string& message)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Attention"));
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QString::fromStdString(message));
+    box.exec();
+}
+
+void AppController::closeEvent(QCloseEvent* event)
+{
+    if (!maybeSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    gridDialog->close();
+    meshSegmentDialog->close();
+    meshPatchDialog->close();
+    event->accept();
+}
+
+void AppController::on_actionSelect()
+{
+    glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
+    checkOnlyModeAction(actionSelect);
+}
+
+void AppController::on_actionDelete()
+{
+    view->delSelectEntities();
+    glcanvas->resetViewDisplay();
+    recordStep("Delete");
+}
+
+void AppController::startCurveCommand(CurveType curveType)
+{
+    glcanvas->setMouseAction(GLCanvas::MouseAction::COLLECTION);
+    glcanvas->setCurveType(curveType);
+    checkOnlyModeAction(curveAction(curveType));
+}
+
+QAction* AppController::curveAction(CurveType curveType) const
+{
+    const std::pair<CurveType, QAction*> tools[] = {{CurveType::LINE, actionLine},
+                                                    {CurveType::POLYLINE, actionPolyLine},
+                                                    {CurveType::QUADBEZIER, actionQuadBezier},
+                                                    {CurveType::CUBICBEZIER, actionCubicBezier},
+                                                    {CurveType::CIRCLE, actionCircle},
+                                                    {CurveType::CIRCLEARC, actionCircleArc}};
+    for (const auto& [type, tool] : tools)
+        if (type == curveType)
+            return tool;
+    return nullptr;
+}
+
+// The seven mode actions act as one exclusive group; the handlers keep it so
+// that re-triggering the checked action leaves it checked.
+void AppController::checkOnlyModeAction(QAction* checkedAction)
+{
+    QAction* const modeActions[] = {actionSelect,     actionLine,        actionPolyLine,
+                                    actionQuadBezier, actionCubicBezier, actionCircle,
+                                    actionCircleArc};
+    for (QAction* action : modeActions)
+        action->setChecked(action == checkedAction);
+}
+
+void AppController::intersectSegments()
+{
+    model->intersectSelectedSegments();
+    glcanvas->resetViewDisplay();
+    recordStep("Intersect");
+}
+
+void AppController::joinSegments()
+{
+    model->joinSelectedSegments();
+    glcanvas->resetViewDisplay();
+    recordStep("Join");
+}
+
+void AppController::createRegion()
+{
+    model->createPatch();
+    glcanvas->resetViewDisplay();
+    recordStep("Create Region");
+}
+
+// Each parameter window is closed in one place: its close event, which the
+// window's Close button, its title bar and a second press of its action all
+// reach through close().
+void AppController::on_actionGrid()
+{
+    if (closeIfShown(*grid, *gridDialog))
+        return;
+    gridDialog->showGridSettings(*grid);
+    showParameterWindow(*gridDialog, *grid, actionGrid);
+    glcanvas->resetGridDisplay();
+}
+
+// A field cleared of all its digits holds no number: the spacings then stay
+// as they were until both fields hold numbers again.
+void AppController::gridChangeGrid()
+{
+    if (const std::optional<Grid::GridSpace> space = gridDialog->readGridSpace())
+        grid->setGridSpace(space->dx, space->dy);
+    grid->setSnapInfo(gridDialog->checkBoxSnap->isChecked());
+    glcanvas->resetGridDisplay();
+    refreshTitle();
+}
+
+void AppController::gridCloseEvent()
+{
+    markParameterWindowClosed(*grid, actionGrid);
+    glcanvas->resetGridDisplay();
+}
+
+void AppController::gridClose()
+{
+    gridDialog->close();
+}
+
+// Every opening shows a fresh window filled from the stored parameters.
+void AppController::on_actionBoundaryMesh()
+{
+    if (closeIfShown(*meshSegment, *meshSegmentDialog))
+        return;
+    meshSegmentDialog = std::make_unique<MeshSegmentDialog>(this);
+    meshSegmentDialog->showSubdivision(*meshSegment);
+    showParameterWindow(*meshSegmentDialog, *meshSegment, actionBoundaryMesh);
+}
+
+// A field that holds no number keeps its stored value, and then nothing is
+// applied; like every meshing refusal, silently.
+void AppController::meshSegmentApply()
+{
+    const std::optional<int> nsdv = meshSegmentDialog->readNumberOfSubdivisions();
+    if (nsdv)
+        meshSegment->setNumberOfSubdivisions(*nsdv);
+    const std::optional<double> ratio = meshSegmentDialog->readSubdivisionRatio();
+    if (ratio)
+        meshSegment->setSubdivisionRatio(*ratio);
+    if (!nsdv || !ratio)
+        return;
+    model->applySdvToSelectedSegments();
+    glcanvas->resetViewDisplay();
+    recordStep("Subdivide");
+}
+
+void AppController::meshSegmentCloseEvent()
+{
+    markParameterWindowClosed(*meshSegment, actionBoundaryMesh);
+}
+
+void AppController::meshSegmentClose()
+{
+    meshSegmentDialog->close();
+}
+
+// Every opening shows a fresh window, so the choice is back to bilinear.
+void AppController::on_actionDomainMesh()
+{
+    if (closeIfShown(*meshPatch, *meshPatchDialog))
+        return;
+    meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
+    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+    showParameterWindow(*meshPatchDialog, *meshPatch, actionDomainMesh);
+}
+
+void AppController::meshPatchApply()
+{
+    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+    model->applyMeshToSelectedPatches();
+    glcanvas->resetViewDisplay();
+    recordStep("Mesh");
+}
+
+void AppController::meshPatchCloseEvent()
+{
+    markParameterWindowClosed(*meshPatch, actionDomainMesh);
+}
+
+void AppController::meshPatchClose()
+{
+    meshPatchDialog->close();
+}
+
+bool AppController::closeIfShown(const DisplayFlag& settings, QMainWindow& window)
+{
+    if (!settings.getDisplayInfo())
+        return false;
+    window.close();
+    return true;
+}
+
+// A parameter window's action is checked, and its settings' display flag on,
+// exactly while the window is shown.
+void AppController::showParameterWindow(QMainWindow& window, DisplayFlag& settings, QAction* action)
+{
+    window.show();
+    settings.setDisplayInfo(true);
+    action->setChecked(true);
+}
+
+void AppController::markParameterWindowClosed(DisplayFlag& settings, QAction* action)
+{
+    action->setChecked(false);
+    settings.setDisplayInfo(false);
+}
+
+// File menu.
+
+void AppController::newModel()
+{
+    if (!maybeSaveChanges())
+        return;
+    modelPath.clear();
+    replaceModel({}, "New");
+}
+
+void AppController::openModel()
+{
+    if (!maybeSaveChanges())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Open Model"), QString(), tr("Karvel models (*.karvel);;All files (*)"));
+    if (!path.isEmpty())
+        openModelFile(path);
+}
+
+bool AppController::openModelFile(const QString& path)
+{
+    ModelFile::Reading reading = ModelFile::readFile(path.toStdString());
+    if (!reading.status) {
+        popupMessage("Cannot open the model:\n" + reading.message);
+        return false;
+    }
+    modelPath = path;
+    replaceModel(std::move(reading.content), "Open");
+    return true;
+}
+
+bool AppController::saveModel()
+{
+    return modelPath.isEmpty() ? saveModelAs() : saveModelFile(modelPath);
+}
+
+bool AppController::saveModelAs()
+{
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Model"), modelPath,
+                                                tr("Karvel models (*.karvel)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".karvel");
+    return saveModelFile(path);
+}
+
+bool AppController::saveModelFile(const QString& path)
+{
+    const ModelFile::Writing written = ModelFile::writeFile(path.toStdString(), *model, *grid);
+    if (!written.status) {
+        popupMessage("Cannot save the model:\n" + written.message);
+        return false;
+    }
+    modelPath = path;
+    markSaved();
+    return true;
+}
+
+void AppController::exportMesh()
+{
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export Mesh"), QString(),
+        tr("Gmsh mesh (*.msh);;VTK unstructured grid (*.vtu);;SVG picture (*.svg)"));
+    if (!path.isEmpty())
+        exportMeshFile(path);
+}
+
+bool AppController::exportMeshFile(const QString& path)
+{
+    const MeshExport::Writing written = MeshExport::writeFile(path.toStdString(), *model);
+    if (!written.status)
+        popupMessage("Cannot export the mesh:\n" + written.message);
+    return written.status;
+}
+
+bool AppController::maybeSaveChanges()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Karvel"), tr("Save changes to the model?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return saveModel();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A new or opened model starts in selection mode, with nothing under
+// collection or reshape, and fills the canvas. Leaving a reshape records it
+// first, so the model's replacement is a step of its own.
+void AppController::replaceModel(ModelFile::Content content, const std::string& stepName)
+{
+    on_actionSelect();
+    ModelFile::install(std::move(content), *model, grid.get());
+    recordStep(stepName);
+    gridDialog->showGridSettings(*grid);
+    glcanvas->fitWorldToViewport();
+    glcanvas->resetViewDisplay();
+    glcanvas->resetGridDisplay();
+    markSaved();
+}
+
+void AppController::markSaved()
+{
+    savedSnapshot = modelSnapshot();
+    savedGrid = ModelFile::gridSettingsOf(*grid);
+    refreshTitle();
+}
+
+bool AppController::hasUnsavedChanges() const
+{
+    const bool gridChanged = !(ModelFile::gridSettingsOf(*grid) == savedGrid);
+    return gridChanged || modelSnapshot() != savedSnapshot;
+}
+
+const UndoHistory::Snapshot& AppController::modelSnapshot() const
+{
+    if (!snapshot)
+        snapshot = UndoHistory::snapshotOf(*model);
+    return *snapshot;
+}
+
+// Model commands come in bursts (a reshape drag moves the curve on every
+// pointer move): the title is brought up to date once the burst is over.
+void AppController::modelChanged()
+{
+    snapshot.reset();
+    if (titleRefreshQueued)
+        return;
+    titleRefreshQueued = true;
+    QMetaObject::invokeMethod(this, &AppController::refreshTitle, Qt::QueuedConnection);
+}
+
+void AppController::refreshTitle()
+{
+    titleRefreshQueued = false;
+    const QString application = QStringLiteral("Karvel");
+    if (modelPath.isEmpty()) {
+        setWindowTitle(application);
+        return;
+    }
+    const QString marker = hasUnsavedChanges() ? QStringLiteral("*") : QString();
+    setWindowTitle(QFileInfo(modelPath).fileName() + marker + QString::fromUtf8(" \u2014 ") +
+                   application);
+}
+
+void AppController::showStatus()
+{
+    StatusState state;
+    state.pointer = glcanvas->getPointerPt();
+    state.mode = glcanvas->getMouseAction();
+    const CurvePtr curve = collector->getCurveCollected();
+    state.curveType = curve ? curve->getType() : collector->getCurveType();
+    state.collectedPoints = curve ? curve->getNumberOfCtrlPoints() : 0;
+    state.gridSnap = glcanvas->isGridSnapOn();
+    statusbar->showMessage(statusText(state));
+}
+
+// Edit menu.
+
+void AppController::recordStep(const std::string& name)
+{
+    if (history->record(name, modelSnapshot()))
+        refreshEditMenu();
+}
+
+void AppController::recordCurveStep(CurveType curveType)
+{
+    if (const QAction* tool = curveAction(curveType))
+        recordStep("Draw " + tool->text().toStdString());
+}
+
+// A curve being drawn or reshaped is ended first, as Escape ends it; what it
+// changed becomes a step, which is then the one undone.
+void AppController::undo()
+{
+    glcanvas->endOperation();
+    if (history->undo(*model))
+        showRestoredModel();
+}
+
+void AppController::redo()
+{
+    glcanvas->endOperation();
+    if (history->redo(*model))
+        showRestoredModel();
+}
+
+// The restored entities are new objects, none of them selected.
+void AppController::showRestoredModel()
+{
+    glcanvas->resetViewDisplay();
+    refreshEditMenu();
+}
+
+void AppController::refreshEditMenu()
+{
+    const QString undoName = QString::fromStdString(history->undoName());
+    const QString redoName = QString::fromStdString(history->redoName());
+    actionUndo->setEnabled(history->canUndo());
+    actionUndo->setText(history->canUndo() ? tr("Undo %1").arg(undoName) : tr("Undo"));
+    actionRedo->setEnabled(history->canRedo());
+    actionRedo->setText(history->canRedo() ? tr("Redo %1").arg(redoName) : tr("Redo"));
+}

@@ -1,0 +1,171 @@
+#ifndef APPCONTROLLER_H
+#define APPCONTROLLER_H
+
+#include "curves/curve.h"
+#include "gui/myapp.h"
+#include "io/modelfile.h"
+#include "io/undohistory.h"
+#include "model/usermessenger.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class AppModel;
+class AppView;
+class CurveCollector;
+class CurveReshape;
+class DisplayFlag;
+class GLCanvas;
+class Grid;
+class GridDialog;
+class MeshPatch;
+class MeshPatchDialog;
+class MeshSegment;
+class MeshSegmentDialog;
+class QCloseEvent;
+
+// The main window and the controller: owns every long-lived object of the
+// program for the whole run, wires each tool-bar action to its handler and
+// shows the model's refusals in a modal warning box. Its File menu saves and
+// opens the model and exports its meshes.
+//
+// Unsaved changes: the model and grid are unsaved while they differ from the
+// model and grid last saved or opened (or the empty model after New). They are
+// compared again after each model command, so a model brought back to its
+// saved state in any way, undo included, counts as saved again.
+//
+// Undo and redo: every command that changes the model records one step of the
+// undo history when it is over (a reshape drag when the button is released);
+// the Edit menu undoes and redoes them.
+//
+// Both compare the model by its undo snapshot, which is taken at most once
+// between two changes of the model and serves both.
+class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger {
+    Q_OBJECT
+
+  public:
+    AppController();
+    ~AppController() override;
+
+    void popupMessage(const std::string& message) override;
+    void modelChanged() override;
+
+    AppModel* getModel() const { return model.get(); }
+    AppView* getView() const { return view.get(); }
+    CurveCollector* getCollector() const { return collector.get(); }
+    CurveReshape* getReshape() const { return reshape.get(); }
+    GLCanvas* getGLCanvas() const { return glcanvas.get(); }
+    MeshSegmentDialog* getMeshSegmentDialog() const { return meshSegmentDialog.get(); }
+    MeshPatchDialog* getMeshPatchDialog() const { return meshPatchDialog.get(); }
+    Grid* getGrid() const { return grid.get(); }
+
+    // The file of the model; empty while it has none.
+    const QString& getModelPath() const { return modelPath; }
+    bool hasUnsavedChanges() const;
+
+    // The File menu's work on a given path, without the file dialogs; each
+    // tells the user of a failure in an "Attention" box and returns false.
+    bool openModelFile(const QString& path);
+    bool saveModelFile(const QString& path);
+    bool exportMeshFile(const QString& path);
+
+    // Called when a model command is over: records it as one undo step named
+    // `name` when it changed the model.
+    void recordStep(const std::string& name);
+    // The step of a drawn curve, named after the curve's tool ("Draw Line").
+    void recordCurveStep(CurveType curveType);
+    // The tool-bar action that draws curves of the type; none for NONE.
+    QAction* curveAction(CurveType curveType) const;
+    const UndoHistory& getHistory() const { return *history; }
+
+  public slots:
+    void on_actionSelect();
+    void on_actionDelete();
+    void on_actionLine() { startCurveCommand(CurveType::LINE); }
+    void on_actionPolyLine() { startCurveCommand(CurveType::POLYLINE); }
+    void on_actionQuadBezier() { startCurveCommand(CurveType::QUADBEZIER); }
+    void on_actionCubicBezier() { startCurveCommand(CurveType::CUBICBEZIER); }
+    void on_actionCircle() { startCurveCommand(CurveType::CIRCLE); }
+    void on_actionCircleArc() { startCurveCommand(CurveType::CIRCLEARC); }
+    void intersectSegments();
+    void joinSegments();
+    void createRegion();
+
+    void on_actionGrid();
+    void gridChangeGrid();
+    void gridCloseEvent();
+    void gridClose();
+
+    void on_actionBoundaryMesh();
+    void meshSegmentApply();
+    void meshSegmentCloseEvent();
+    void meshSegmentClose();
+
+    void on_actionDomainMesh();
+    void meshPatchApply();
+    void meshPatchCloseEvent();
+    void meshPatchClose();
+
+    void newModel();
+    void openModel();
+    bool saveModel();
+    bool saveModelAs();
+    void exportMesh();
+
+    // Shows the pointer's coordinates and the hint of the current mode.
+    void showStatus();
+
+    void undo();
+    void redo();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void embedCanvas();
+    void connectCanvas();
+    void connectActions();
+    void startCurveCommand(CurveType curveType);
+    void checkOnlyModeAction(QAction* checkedAction);
+    // Closes the parameter window when it is shown; true when it was.
+    static bool closeIfShown(const DisplayFlag& settings, QMainWindow& window);
+    static void showParameterWindow(QMainWindow& window, DisplayFlag& settings, QAction* action);
+    static void markParameterWindowClosed(DisplayFlag& settings, QAction* action);
+
+    // Asks "Save changes to the model?" when there are unsaved changes; false
+    // when the user cancels or the save fails.
+    bool maybeSaveChanges();
+    // Puts a new or opened model in place as one step, taken as saved.
+    void replaceModel(ModelFile::Content content, const std::string& stepName);
+    void showRestoredModel();
+    void refreshEditMenu();
+    void markSaved();
+    void refreshTitle();
+    const UndoHistory::Snapshot& modelSnapshot() const;
+
+    std::unique_ptr<MeshSegment> meshSegment;
+    std::unique_ptr<MeshSegmentDialog> meshSegmentDialog;
+    std::unique_ptr<MeshPatch> meshPatch;
+    std::unique_ptr<MeshPatchDialog> meshPatchDialog;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<CurveCollector> collector;
+    std::unique_ptr<CurveReshape> reshape;
+    std::unique_ptr<AppView> view;
+    std::unique_ptr<Grid> grid;
+    std::unique_ptr<GridDialog> gridDialog;
+    std::unique_ptr<GLCanvas> glcanvas;
+    std::unique_ptr<UndoHistory> history;
+
+    QString modelPath;
+    // The model's snapshot since its last change; none until it is needed.
+    mutable std::optional<UndoHistory::Snapshot> snapshot;
+    UndoHistory::Snapshot savedSnapshot;
+    ModelFile::GridSettings savedGrid;
+    bool titleRefreshQueued = false;
+};
+
+#endif

@@ -1,0 +1,185 @@
+#ifndef GLCANVAS_H
+#define GLCANVAS_H
+
+#include "compgeom/pnt2d.h"
+#include "curves/curve.h"
+#include "model/worldwindow.h"
+
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLWidget>
+#include <QPoint>
+
+#include <memory>
+
+class AppView;
+class CurveCollector;
+class CurveReshape;
+class Grid;
+
+// The OpenGL drawing area. Keeps the world window (the rectangle of world
+// coordinates mapped onto the whole widget), draws the model, the background
+// grid and the overlay of the current mouse mode, and turns mouse and key
+// events into selection, curve collection and reshape operations. What ends
+// a model command, or asks for another mode, it reports by its signals; it
+// knows nothing of who records or carries them out.
+class GLCanvas : public QOpenGLWidget {
+    Q_OBJECT
+
+  public:
+    enum class MouseAction { SELECTION, COLLECTION, RESHAPE };
+
+    GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* reshape);
+    ~GLCanvas() override;
+
+    void setView(AppView* newView) { view = newView; }
+    AppView* getView() const { return view; }
+    void setGrid(Grid* newGrid)
+    {
+        grid = newGrid;
+        modelPictureStale = true;
+    }
+    Grid* getGrid() const { return grid; }
+
+    const WorldWindow& getWorldWindow() const { return worldWindow; }
+    // The pick and snap distance: 1.5 % of the larger side of the world
+    // window as it is now.
+    double getPickTol() const { return worldWindow.getPickTol(); }
+    MouseAction getMouseAction() const { return curMouseAction; }
+    // The world point under the pointer as a left click there would give it:
+    // snapped while drawing or reshaping.
+    Pnt2D getPointerPt() const { return pointerPt; }
+    // Grid snapping applies: the grid is shown and its snap setting is on,
+    // inverted while Control is held.
+    bool isGridSnapOn() const;
+
+    // Marks the model picture stale and asks for a repaint.
+    void resetViewDisplay();
+    // Marks the grid picture stale and asks for a repaint.
+    void resetGridDisplay();
+
+    // A change of mode ends a polyline that has the points it needs and
+    // drops any other curve under collection.
+    // Leaving the reshape mode reports the reshape as finished.
+    void setMouseAction(MouseAction mode);
+    // A curve of another type ends a polyline that has the points it needs;
+    // any other curve under collection goes on.
+    void setCurveType(CurveType type);
+    // Ends a curve under collection or a reshape as Escape does; otherwise
+    // does nothing.
+    void endOperation();
+
+    Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
+    Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
+
+    // Zooms about the centre; the window's size stays within the bounds of
+    // WorldWindow::boundedWindowSize.
+    void scaleWorldWindow(double factor);
+    void panWorldWindow(double dx, double dy);
+
+  signals:
+    // The pointer, the mode or the grid snapping may have changed.
+    void statusChanged();
+    // A drag of a reshape handle ended, or the reshape mode was left.
+    void reshapeFinished();
+    // A curve of the type was drawn and put into the model.
+    void curveDrawn(CurveType type);
+    // The Delete key was released in selection mode.
+    void deleteRequested();
+    // Escape or a right click with no curve under collection leaves drawing.
+    void selectionModeRequested();
+
+  public slots:
+    void fitWorldToViewport();
+    void zoomIn();
+    void zoomOut();
+    void panLeft();
+    void panRight();
+    void panDown();
+    void panUp();
+
+  protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+  private:
+    unsigned int makeDisplayView();
+    unsigned int makeDisplayGrid();
+    void drawPatches();
+    void drawPatchMeshes();
+    void drawSegments();
+    void drawPoints();
+    unsigned int drawSelectionFence();
+    unsigned int drawCollectedCurve();
+    unsigned int drawReshapeCurve();
+    void markStale(bool& updatedList);
+    void callAndDeleteOverlay(unsigned int list);
+    void paintModelPicture();
+    void callDisplayLists();
+    void loadProjection();
+    void windowChanged();
+    void releaseDisplayLists();
+    void panMouseMove();
+
+    Pnt2D snapRasterPt(const QPoint& point);
+    Pnt2D pointerPtAt(const QPoint& point);
+    void selectionRelease(const QPoint& position);
+    void collectionPress();
+    void collectionRelease(Qt::MouseButton button);
+    void endOrAbandonCurve();
+    void endCurve();
+    void endFinishedUnlimitedCurve();
+    void reshapePress();
+    void leaveReshape();
+    void escapeReshape();
+
+    // Its viewport is the size given to resizeGL.
+    WorldWindow worldWindow;
+
+    AppView* view;
+    Grid* grid = nullptr;
+    CurveCollector* collector;
+    CurveReshape* reshape;
+
+    unsigned int viewDsp = 0;
+    bool updatedDsp = false;
+    unsigned int gridDsp = 0;
+    bool updatedGridDsp = false;
+
+    // What the display lists show, kept as pixels so that a repaint for the
+    // overlay alone copies it instead of replaying the lists. It is painted
+    // anew when a list is marked stale or the window or viewport changed.
+    std::unique_ptr<QOpenGLFramebufferObject> modelPicture;
+    WorldWindow modelPictureWindow;
+    bool modelPictureStale = true;
+
+    double panFac = 0.1;
+    double zoomFac = 0.1;
+    int mouseMoveTol = 2;
+
+    MouseAction curMouseAction = MouseAction::SELECTION;
+    std::shared_ptr<Curve> reshapeCurve;
+    int reshapeCtrlPtId = -1;
+    Qt::MouseButton mouseButton = Qt::NoButton;
+    bool mousebuttonPressed = false;
+    bool mouseDoubleClick = false;
+    // The last left click ended a curve, so a double-click now starts the next one.
+    bool lastClickEndedCurve = false;
+    QPoint pt0;
+    QPoint pt1;
+    Pnt2D pointerPt;
+    bool panMoveOn = false;
+    QPoint panMovePrevPt;
+    bool shiftKeyPressed = false;
+    bool controlKeyPressed = false;
+};
+
+#endif

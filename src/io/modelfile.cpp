@@ -1,0 +1,665 @@
+#include "io/modelfile.h"
+
+#include "model/appmodel.h"
+#include "model/meshinvariants.h"
+#include "model/modelinvariants.h"
+#include "curves/circle.h"
+#include "curves/circlearc.h"
+#include "curves/cubicbezier.h"
+#include "curves/line.h"
+#include "curves/polyline.h"
+#include "curves/quadbezier.h"
+#include "model/grid.h"
+#include "mesh/meshgenerator.h"
+#include "io/textfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+// Writing: numbers every distinct point object in order of first appearance.
+class PointTable {
+  public:
+    int idOf(const PntPtr& point)
+    {
+        const auto [entry, added] = ids.emplace(point.get(), static_cast<int>(ids.size()));
+        if (added)
+            coords.push_back({point->x, point->y});
+        return entry->second;
+    }
+
+    JsonValue idsOf(const std::vector<PntPtr>& points)
+    {
+        JsonValue list = JsonValue::array();
+        for (const PntPtr& p : points)
+            list.push_back(idOf(p));
+        return list;
+    }
+
+    JsonValue coords = JsonValue::array();
+
+  private:
+    std::unordered_map<const Pnt2D*, int> ids;
+};
+
+JsonValue captureSegment(const Segment& segment, PointTable& table)
+{
+    const Curve& curve = *segment.getCurve();
+    JsonValue curveDoc;
+    curveDoc["kind"] = toString(curve.getType());
+    curveDoc["points"] = table.idsOf(curve.getCtrlPoints());
+    JsonValue doc;
+    doc["curve"] = curveDoc;
+    doc["polyline"] = table.idsOf(segment.getPolylinePts());
+    doc["subdivision"] = table.idsOf(segment.getSdvPoints());
+    return doc;
+}
+
+JsonValue captureMesh(const Patch& patch, PointTable& table)
+{
+    const PatchMesh& mesh = patch.getMesh();
+    if (mesh.points.empty() && mesh.elements.empty())
+        return nullptr;
+    JsonValue doc;
+    doc["generator"] = patch.getMeshGenerator();
+    doc["nodes"] = table.idsOf(mesh.points);
+    doc["elements"] = JsonValue::array();
+    for (const MeshElement& element : mesh.elements)
+        doc["elements"].push_back(element);
+    return doc;
+}
+
+JsonValue capturePatch(const Patch& patch, const std::vector<int>& loop, PointTable& table)
+{
+    JsonValue doc;
+    doc["segments"] = loop;
+    doc["orientations"] = patch.getSegOrients();
+    doc["polygon"] = table.idsOf(patch.getPoints());
+    doc["mesh"] = captureMesh(patch, table);
+    return doc;
+}
+
+// Reading: walks the document, keeping the path of the value at hand, and
+// stops at the first fault with a message that names that path.
+class Reader {
+  public:
+    ModelFile::Reading read(const JsonValue& doc)
+    {
+        ModelFile::Reading reading;
+        reading.status = readDocument(doc, reading.content);
+        if (!reading.status) {
+            reading.content = {};
+            reading.message = message;
+        }
+        return reading;
+    }
+
+  private:
+    bool fail(const std::string& where, const std::string& what)
+    {
+        message = "At " + (where.empty() ? std::string("/") : where) + ": " + what + ".";
+        return false;
+    }
+
+    // A value as a message may quote it: a plain value up to a length, a
+    // list or an object by what it is.
+    static std::string quoted(const JsonValue& value)
+    {
+        if (value.is_array())
+            return "a list";
+        if (value.is_object())
+            return "an object";
+        constexpr std::size_t MAX_QUOTE = 40;
+        const std::string text = value.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+        return text.size() <= MAX_QUOTE ? text : text.substr(0, MAX_QUOTE) + "...";
+    }
+
+    static std::string at(const std::string& path, const std::string& key)
+    {
+        return path + "/" + key;
+    }
+
+    static std::string at(const std::string& path, std::size_t index)
+    {
+        return path + "/" + std::to_string(index);
+    }
+
+    const JsonValue* member(const JsonValue& object, const std::string& path,
+                            const std::string& key)
+    {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            fail(path, "the member \"" + key + "\" is missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    // The object's members of the given names, in that order; none when the
+    // value is no object or a member is missing (the first one missing is
+    // the failure).
+    template <std::size_t N>
+    std::optional<std::array<const JsonValue*, N>>
+    members(const JsonValue& object, const std::string& path, const char* const (&keys)[N])
+    {
+        if (!expectObject(object, path))
+            return std::nullopt;
+        std::array<const JsonValue*, N> found{};
+        for (std::size_t k = 0; k < N; ++k) {
+            found[k] = member(object, path, keys[k]);
+            if (!found[k])
+                return std::nullopt;
+        }
+        return found;
+    }
+
+    bool expectObject(const JsonValue& value, const std::string& path)
+    {
+        return value.is_object() || fail(path, "an object is expected");
+    }
+
+    bool expectArray(const JsonValue& value, const std::string& path)
+    {
+        return value.is_array() || fail(path, "a list is expected");
+    }
+
+    std::optional<double> readNumber(const JsonValue& value, const std::string& path, double min,
+                                     double max)
+    {
+        if (!value.is_number()) {
+            fail(path, "a number is expected");
+            return std::nullopt;
+        }
+        const double x = value.get<double>();
+        if (!std::isfinite(x) || x < min || x > max) {
+            fail(path, "the number " + quoted(value) + " is out of range");
+            return std::nullopt;
+        }
+        return x;
+    }
+
+    std::optional<long long> readIndex(const JsonValue& value, const std::string& path,
+                                       std::size_t count)
+    {
+        if (!value.is_number_integer()) {
+            fail(path, "an index (a whole number) is expected");
+            return std::nullopt;
+        }
+        const long long i = value.get<long long>();
+        if (i < 0 || static_cast<unsigned long long>(i) >= count) {
+            fail(path, "the index " + quoted(value) + " is out of range (0 to " +
+                           std::to_string(static_cast<long long>(count) - 1) + ")");
+            return std::nullopt;
+        }
+        return i;
+    }
+
+    bool readDocument(const JsonValue& doc, ModelFile::Content& content)
+    {
+        if (!expectObject(doc, ""))
+            return false;
+        const JsonValue* format = member(doc, "", "format");
+        if (!format)
+            return false;
+        if (*format != ModelFile::FORMAT)
+            return fail("/format", "not a model file (\"" + std::string(ModelFile::FORMAT) +
+                                       "\" is expected)");
+        const JsonValue* version = member(doc, "", "version");
+        if (!version)
+            return false;
+        if (*version != ModelFile::VERSION)
+            return fail("/version", "version " + quoted(*version) + " is not supported (" +
+                                        std::to_string(ModelFile::VERSION) + " is)");
+        const auto parts = members(doc, "", {"grid", "points", "segments", "regions"});
+        if (!parts)
+            return false;
+        const auto [gridDoc, pointsDoc, segmentsDoc, regionsDoc] = *parts;
+        return readGrid(*gridDoc, content.grid) && readPoints(*pointsDoc) &&
+               readSegments(*segmentsDoc, content.segments) &&
+               readRegions(*regionsDoc, content.segments, content.patches) &&
+               keepsTheInvariants(content);
+    }
+
+    // The model's own checkers on what was read: a file holds only what the
+    // commands could have made.
+    bool keepsTheInvariants(const ModelFile::Content& content)
+    {
+        for (std::size_t i = 0; i < content.segments.size(); ++i) {
+            const InvariantCheck checked = checkSegment(*content.segments[i]);
+            if (!checked.status)
+                return failCheck(at("/segments", i), checked);
+        }
+        // A mesh of generator 0 was put in place by other means than a
+        // generator: the model checker leaves it alone, a file may not.
+        for (std::size_t i = 0; i < content.patches.size(); ++i) {
+            const Patch& patch = *content.patches[i];
+            InvariantCheck checked = checkPatch(patch);
+            if (checked.status && patch.getMeshGenerator() == 0)
+                checked = checkPatchMesh(patch);
+            if (!checked.status)
+                return failCheck(at("/regions", i), checked);
+        }
+        return true;
+    }
+
+    bool failCheck(const std::string& path, const InvariantCheck& checked)
+    {
+        return fail(checked.part.empty() ? path : path + "/" + checked.part, checked.message);
+    }
+
+    bool readGrid(const JsonValue& doc, ModelFile::GridSettings& grid)
+    {
+        const std::string path = "/grid";
+        const auto fields = members(doc, path, {"dx", "dy", "snap"});
+        if (!fields)
+            return false;
+        const auto [dx, dy, snap] = *fields;
+        const std::optional<double> x = readSpacing(*dx, at(path, "dx"));
+        const std::optional<double> y = x ? readSpacing(*dy, at(path, "dy")) : std::nullopt;
+        if (!y)
+            return false;
+        if (!snap->is_boolean())
+            return fail(at(path, "snap"), "true or false is expected");
+        grid = {*x, *y, snap->get<bool>()};
+        return true;
+    }
+
+    // A spacing the grid window can show.
+    std::optional<double> readSpacing(const JsonValue& value, const std::string& path)
+    {
+        const std::optional<double> spacing = readNumber(value, path, 0.0, Grid::MAX_SPACING);
+        if (spacing && !Grid::isShowableSpacing(*spacing)) {
+            fail(path, "the spacing " + quoted(value) + " has more than " +
+                           std::to_string(Grid::SPACING_DECIMALS) +
+                           " digits after the point, which the grid window cannot show");
+            return std::nullopt;
+        }
+        return spacing;
+    }
+
+    bool readPoints(const JsonValue& doc)
+    {
+        const std::string path = "/points";
+        if (!expectArray(doc, path))
+            return false;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            const std::string itemPath = at(path, i);
+            const JsonValue& item = doc[i];
+            if (!item.is_array() || item.size() != 2)
+                return fail(itemPath, "a point [x, y] is expected");
+            const std::optional<double> x = readNumber(
+                item[0], at(itemPath, 0), -ModelFile::MAX_ABS_COORD, ModelFile::MAX_ABS_COORD);
+            const std::optional<double> y =
+                x ? readNumber(item[1], at(itemPath, 1), -ModelFile::MAX_ABS_COORD,
+                               ModelFile::MAX_ABS_COORD)
+                  : std::nullopt;
+            if (!y)
+                return false;
+            saved.push_back({*x, *y});
+            points.push_back(std::make_shared<Pnt2D>(*x, *y));
+        }
+        return true;
+    }
+
+    bool readPointList(const JsonValue& doc, const std::string& path, std::vector<PntPtr>& list)
+    {
+        if (!expectArray(doc, path))
+            return false;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            const std::optional<long long> id = readIndex(doc[i], at(path, i), points.size());
+            if (!id)
+                return false;
+            list.push_back(points[static_cast<std::size_t>(*id)]);
+        }
+        return true;
+    }
+
+    bool readSegments(const JsonValue& doc, std::vector<SegmentPtr>& segments)
+    {
+        if (!expectArray(doc, "/segments"))
+            return false;
+        std::vector<std::vector<PntPtr>> polylines;
+        std::vector<std::vector<PntPtr>> subdivisions;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            const std::string path = at("/segments", i);
+            const JsonValue& item = doc[i];
+            const auto fields = members(item, path, {"curve", "polyline", "subdivision"});
+            if (!fields)
+                return false;
+            const auto [curveDoc, polyDoc, sdvDoc] = *fields;
+            CurvePtr curve = readCurve(*curveDoc, at(path, "curve"));
+            std::vector<PntPtr> polyline;
+            std::vector<PntPtr> sdvPoints;
+            if (!curve || !readPointList(*polyDoc, at(path, "polyline"), polyline) ||
+                !readPointList(*sdvDoc, at(path, "subdivision"), sdvPoints))
+                return false;
+            if (polyline.size() < 2)
+                return fail(at(path, "polyline"), "at least two points are expected");
+            curves.push_back(curve);
+            polylines.push_back(std::move(polyline));
+            subdivisions.push_back(std::move(sdvPoints));
+        }
+        // A curve built from its points may have adjusted them in place (an
+        // arc's end is put onto its circle); the file's coordinates hold.
+        for (std::size_t k = 0; k < points.size(); ++k)
+            points[k]->setCoords(saved[k].x, saved[k].y);
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            curves[i]->restoreEquivPolyline(polylines[i]);
+            auto segment = std::make_shared<Segment>(curves[i]);
+            if (!fitsCurve(segment->getPolylinePts(), polylines[i], *curves[i]))
+                return fail(at(at("/segments", i), "polyline"), "it does not fit the curve");
+            if (!subdivisions[i].empty())
+                segment->setSdvPoints(subdivisions[i]);
+            segments.push_back(segment);
+        }
+        return true;
+    }
+
+    // The segment's polyline must be the file's, and its ends the curve's own
+    // end points (only the start of a Bezier curve's polyline is a copy).
+    static bool fitsCurve(const std::vector<PntPtr>& taken, const std::vector<PntPtr>& given,
+                          const Curve& curve)
+    {
+        const CurveType kind = curve.getType();
+        const bool copiedStart = kind == CurveType::QUADBEZIER || kind == CurveType::CUBICBEZIER;
+        return taken == given && given.back() == curve.getPntEnd() &&
+               (copiedStart || given.front() == curve.getPntInit());
+    }
+
+    CurvePtr readCurve(const JsonValue& doc, const std::string& path)
+    {
+        const auto fields = members(doc, path, {"kind", "points"});
+        if (!fields)
+            return nullptr;
+        const auto [kindDoc, pointsDoc] = *fields;
+        const std::optional<CurveType> kind = kindNamed(*kindDoc);
+        if (!kind) {
+            fail(at(path, "kind"), "unknown curve kind " + quoted(*kindDoc));
+            return nullptr;
+        }
+        std::vector<PntPtr> pts;
+        if (!readPointList(*pointsDoc, at(path, "points"), pts))
+            return nullptr;
+        const std::string pointsPath = at(path, "points");
+        const std::size_t n = pts.size();
+        const std::size_t expected = pointCount(*kind);
+        if (*kind == CurveType::POLYLINE ? n < 2 : n != expected) {
+            fail(pointsPath, toString(*kind) + " takes " +
+                                 (*kind == CurveType::POLYLINE ? std::string("at least 2")
+                                                               : std::to_string(expected)) +
+                                 " points, not " + std::to_string(n));
+            return nullptr;
+        }
+        if (isDegenerate(*kind, pts)) {
+            fail(pointsPath, "the points do not make a " + toString(*kind) + " curve");
+            return nullptr;
+        }
+        return makeCurve(*kind, pts);
+    }
+
+    static std::optional<CurveType> kindNamed(const JsonValue& doc)
+    {
+        for (CurveType kind : Curve::curveTypes)
+            if (kind != CurveType::NONE && doc == toString(kind))
+                return kind;
+        return std::nullopt;
+    }
+
+    static std::size_t pointCount(CurveType kind)
+    {
+        switch (kind) {
+        case CurveType::QUADBEZIER:
+        case CurveType::CIRCLEARC:
+            return 3;
+        case CurveType::CUBICBEZIER:
+            return 4;
+        default:
+            return 2;
+        }
+    }
+
+    // Coinciding points that no curve of the kind in a model can have. A
+    // polyline can: a cut found next to one of its vertices may leave a piece
+    // that ends with a copy of that vertex.
+    static bool isDegenerate(CurveType kind, const std::vector<PntPtr>& pts)
+    {
+        const auto same = [&pts](std::size_t i, std::size_t j) { return *pts[i] == *pts[j]; };
+        switch (kind) {
+        case CurveType::LINE:
+        case CurveType::CIRCLE:
+            return same(0, 1);
+        case CurveType::POLYLINE:
+            return false;
+        case CurveType::CIRCLEARC:
+            return same(0, 1) || same(0, 2);
+        default:
+            for (std::size_t i = 1; i < pts.size(); ++i)
+                if (!same(0, i))
+                    return false;
+            return true;
+        }
+    }
+
+    static CurvePtr makeCurve(CurveType kind, const std::vector<PntPtr>& p)
+    {
+        switch (kind) {
+        case CurveType::LINE:
+            return std::make_shared<Line>(p[0], p[1]);
+        case CurveType::POLYLINE:
+            return Polyline::withOwnPoints(p);
+        case CurveType::QUADBEZIER:
+            return std::make_shared<QuadBezier>(p[0], p[1], p[2]);
+        case CurveType::CUBICBEZIER:
+            return std::make_shared<CubicBezier>(p[0], p[1], p[2], p[3]);
+        case CurveType::CIRCLE:
+            return std::make_shared<Circle>(p[0], p[1]);
+        default:
+            return std::make_shared<CircleArc>(p[0], p[1], p[2]);
+        }
+    }
+
+    bool readRegions(const JsonValue& doc, const std::vector<SegmentPtr>& segments,
+                     std::vector<PatchPtr>& patches)
+    {
+        if (!expectArray(doc, "/regions"))
+            return false;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            PatchPtr patch = readRegion(doc[i], at("/regions", i), segments);
+            if (!patch)
+                return false;
+            patches.push_back(patch);
+        }
+        return true;
+    }
+
+    PatchPtr readRegion(const JsonValue& doc, const std::string& path,
+                        const std::vector<SegmentPtr>& segments)
+    {
+        const auto fields = members(doc, path, {"segments", "orientations", "polygon", "mesh"});
+        if (!fields)
+            return nullptr;
+        const auto [segsDoc, orientsDoc, polygonDoc, meshDoc] = *fields;
+        std::vector<SegmentPtr> loop;
+        std::vector<bool> orients;
+        std::vector<PntPtr> polygon;
+        if (!readLoop(*segsDoc, *orientsDoc, path, segments, loop, orients) ||
+            !readPointList(*polygonDoc, at(path, "polygon"), polygon))
+            return nullptr;
+        if (polygon.size() < 3) {
+            fail(at(path, "polygon"), "at least three points are expected");
+            return nullptr;
+        }
+        auto patch = std::make_shared<Patch>(polygon, loop, orients);
+        if (!meshDoc->is_null() && !readMesh(*meshDoc, at(path, "mesh"), *patch))
+            return nullptr;
+        return patch;
+    }
+
+    bool readLoop(const JsonValue& segsDoc, const JsonValue& orientsDoc, const std::string& path,
+                  const std::vector<SegmentPtr>& segments, std::vector<SegmentPtr>& loop,
+                  std::vector<bool>& orients)
+    {
+        if (!expectArray(segsDoc, at(path, "segments")) ||
+            !expectArray(orientsDoc, at(path, "orientations")))
+            return false;
+        if (segsDoc.empty())
+            return fail(at(path, "segments"), "a region needs at least one segment");
+        if (orientsDoc.size() != segsDoc.size())
+            return fail(at(path, "orientations"), "one orientation per segment is expected");
+        for (std::size_t k = 0; k < segsDoc.size(); ++k) {
+            const std::optional<long long> id =
+                readIndex(segsDoc[k], at(at(path, "segments"), k), segments.size());
+            if (!id)
+                return false;
+            if (!orientsDoc[k].is_boolean())
+                return fail(at(at(path, "orientations"), k), "true or false is expected");
+            loop.push_back(segments[static_cast<std::size_t>(*id)]);
+            orients.push_back(orientsDoc[k].get<bool>());
+        }
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const std::size_t next = (k + 1) % loop.size();
+            const PntPtr end = orients[k] ? loop[k]->getPntEnd() : loop[k]->getPntInit();
+            const PntPtr start = orients[next] ? loop[next]->getPntInit() : loop[next]->getPntEnd();
+            if (Pnt2D::euclidiandistance(*end, *start) >= AppModel::DIST_TOL)
+                return fail(at(path, "segments"), "the segments do not close: segment " +
+                                                      std::to_string(k) +
+                                                      " of the loop does not "
+                                                      "end where the next one starts");
+        }
+        return true;
+    }
+
+    bool readMesh(const JsonValue& doc, const std::string& path, Patch& patch)
+    {
+        const auto fields = members(doc, path, {"generator", "nodes", "elements"});
+        if (!fields)
+            return false;
+        const auto [generatorDoc, nodesDoc, elementsDoc] = *fields;
+        // 0: a mesh set by other means than a generator.
+        const int codes[] = {0, MeshGenerator::TRANSFIN_BILINEAR, MeshGenerator::TRANSFIN_TRILINEAR,
+                             MeshGenerator::DELAUNAY_TRIANGULATION};
+        if (std::find(std::begin(codes), std::end(codes), *generatorDoc) == std::end(codes))
+            return fail(at(path, "generator"), "unknown generator " + quoted(*generatorDoc) +
+                                                   " (0, 1, 2 or 3 is expected)");
+        std::vector<PntPtr> nodes;
+        if (!readPointList(*nodesDoc, at(path, "nodes"), nodes) ||
+            !expectArray(*elementsDoc, at(path, "elements")))
+            return false;
+        std::vector<MeshElement> elements;
+        for (std::size_t e = 0; e < elementsDoc->size(); ++e) {
+            const std::string elementPath = at(at(path, "elements"), e);
+            const JsonValue& item = (*elementsDoc)[e];
+            if (!item.is_array() || (item.size() != 3 && item.size() != 4))
+                return fail(elementPath, "an element of three or four node indices is expected");
+            MeshElement element;
+            for (std::size_t c = 0; c < item.size(); ++c) {
+                const std::optional<long long> node =
+                    readIndex(item[c], at(elementPath, c), nodes.size());
+                if (!node)
+                    return false;
+                element.push_back(static_cast<int>(*node));
+            }
+            elements.push_back(element);
+        }
+        // Earlier versions wrote Delaunay meshes with copies of the boundary
+        // points as nodes.
+        adoptBoundaryPoints(nodes, patch.getMeshBdryPoints());
+        patch.setMesh(std::move(nodes), std::move(elements));
+        patch.setMeshGenerator(generatorDoc->get<int>());
+        return true;
+    }
+
+    std::string message;
+    std::vector<Pnt2D> saved;
+    std::vector<PntPtr> points;
+    std::vector<CurvePtr> curves;
+};
+
+} // namespace
+
+ModelFile::GridSettings ModelFile::gridSettingsOf(const Grid& grid)
+{
+    const Grid::GridSpace space = grid.getGridSpace();
+    return {space.dx, space.dy, grid.getSnapInfo()};
+}
+
+JsonValue ModelFile::capture(const AppModel& model, const Grid& grid)
+{
+    PointTable table;
+    JsonValue segments = JsonValue::array();
+    std::unordered_map<const Segment*, int> segIds;
+    for (const SegmentPtr& segment : model.getSegments()) {
+        segIds.emplace(segment.get(), static_cast<int>(segIds.size()));
+        segments.push_back(captureSegment(*segment, table));
+    }
+    // A live patch refers only to segments of the model (the model drops a
+    // patch with its segments); any other could not be read back.
+    JsonValue regions = JsonValue::array();
+    for (const PatchPtr& patch : model.getPatches()) {
+        std::vector<int> loop;
+        for (const SegmentPtr& segment : patch->getSegments()) {
+            const auto found = segIds.find(segment.get());
+            if (found == segIds.end())
+                break;
+            loop.push_back(found->second);
+        }
+        if (loop.size() == patch->getSegments().size())
+            regions.push_back(capturePatch(*patch, loop, table));
+    }
+
+    const GridSettings settings = gridSettingsOf(grid);
+    JsonValue doc;
+    doc["format"] = FORMAT;
+    doc["version"] = VERSION;
+    doc["grid"] = {{"dx", settings.dx}, {"dy", settings.dy}, {"snap", settings.snap}};
+    doc["points"] = std::move(table.coords);
+    doc["segments"] = std::move(segments);
+    doc["regions"] = std::move(regions);
+    return doc;
+}
+
+ModelFile::Reading ModelFile::build(const JsonValue& doc)
+{
+    return Reader().read(doc);
+}
+
+void ModelFile::install(Content content, AppModel& model, Grid* grid)
+{
+    if (grid) {
+        grid->setGridSpace(content.grid.dx, content.grid.dy);
+        grid->setSnapInfo(content.grid.snap);
+    }
+    model.replaceContent(std::move(content.segments), std::move(content.patches));
+}
+
+std::string ModelFile::toText(const AppModel& model, const Grid& grid)
+{
+    return JsonText::toText(capture(model, grid));
+}
+
+ModelFile::Reading ModelFile::fromText(const std::string& text)
+{
+    const JsonText::Parsed parsed = JsonText::parse(text);
+    if (!parsed.status)
+        return {false, {}, "The file is not valid JSON: " + parsed.message + "."};
+    return build(parsed.value);
+}
+
+ModelFile::Reading ModelFile::readFile(const std::string& path)
+{
+    const TextFile::ReadResult file = TextFile::read(path, MAX_FILE_SIZE);
+    if (!file.status)
+        return {false, {}, file.message};
+    return fromText(file.text);
+}
+
+ModelFile::Writing ModelFile::writeFile(const std::string& path, const AppModel& model,
+                                        const Grid& grid)
+{
+    const TextFile::WriteResult written = TextFile::writeAtomically(path, toText(model, grid));
+    return {written.status, written.message};
+}

@@ -1,0 +1,141 @@
+#include "io/textfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string reasonOf(int error)
+{
+    return std::strerror(error);
+}
+
+// Closes the file it holds when it goes.
+struct OpenFile {
+    explicit OpenFile(int fd) : fd(fd) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { ::close(fd); }
+
+    int fd;
+};
+
+// The file that writing to the path writes: the path itself, or, where it is
+// a symbolic link, the file the link leads to (whether or not it exists), so
+// that the link stays a link.
+std::filesystem::path writtenFile(const std::filesystem::path& path)
+{
+    // As many links as the system follows in one path.
+    constexpr int MAX_LINKS = 40;
+    std::filesystem::path file = path;
+    for (int hop = 0; hop < MAX_LINKS; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+            return file;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error)
+            return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
+// The permissions a new file gets: those of the file it replaces, else the
+// usual ones less the process's mask.
+mode_t newFileMode(const std::string& path)
+{
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+TextFile::ReadResult TextFile::read(const std::string& path, std::uintmax_t maxBytes)
+{
+    // Opened without waiting, so that a FIFO without a writer is refused
+    // rather than waited on; only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {false, "", path + ": " + reasonOf(errno) + "."};
+    const OpenFile file(fd);
+    struct stat info {};
+    if (fstat(fd, &info) != 0)
+        return {false, "", path + ": " + reasonOf(errno) + "."};
+    if (S_ISDIR(info.st_mode))
+        return {false, "", path + " is a folder, not a file."};
+    if (!S_ISREG(info.st_mode))
+        return {false, "", path + " is not a regular file."};
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > maxBytes)
+        return {false, "", path + " is too large (" + std::to_string(size) + " bytes)."};
+
+    ReadResult result{true, "", ""};
+    result.text.reserve(static_cast<std::size_t>(size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {false, "", path + ": " + reasonOf(errno) + "."};
+        if (n == 0)
+            return result;
+        // The file may have grown since it was measured.
+        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes)
+            return {false, "", path + " is too large."};
+        result.text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const std::string& text)
+{
+    const std::filesystem::path target = writtenFile(path);
+    if (target.filename().empty())
+        return {false, path + " is not a file name."};
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return {false, path + ": " + reasonOf(errno) + "."};
+    const bool written =
+        fchmod(fd, newFileMode(target.string())) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        return {false, path + ": " + reasonOf(written ? errno : writeError) + "."};
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int renameError = errno;
+        std::remove(temporary.c_str());
+        return {false, path + ": " + reasonOf(renameError) + "."};
+    }
+    return {true, ""};
+}

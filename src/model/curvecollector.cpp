@@ -1,0 +1,134 @@
+#include "model/curvecollector.h"
+
+#include "model/appmodel.h"
+#include "curves/circle.h"
+#include "curves/circlearc.h"
+#include "curves/cubicbezier.h"
+#include "curves/line.h"
+#include "curves/polyline.h"
+#include "curves/quadbezier.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A new empty curve of the given kind; null for a kind that cannot be drawn.
+CurvePtr createCurve(CurveType type)
+{
+    switch (type) {
+    case CurveType::LINE:
+        return std::make_shared<Line>();
+    case CurveType::POLYLINE:
+        return std::make_shared<Polyline>();
+    case CurveType::QUADBEZIER:
+        return std::make_shared<QuadBezier>();
+    case CurveType::CUBICBEZIER:
+        return std::make_shared<CubicBezier>();
+    case CurveType::CIRCLE:
+        return std::make_shared<Circle>();
+    case CurveType::CIRCLEARC:
+        return std::make_shared<CircleArc>();
+    case CurveType::NONE:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CurveCollector::startCollection()
+{
+    curve = createCurve(curveType);
+}
+
+bool CurveCollector::isCollecting() const
+{
+    return curve != nullptr && curve->getNumberOfCtrlPoints() > 0;
+}
+
+bool CurveCollector::hasFinished() const
+{
+    return curve != nullptr && curve->isPossible();
+}
+
+bool CurveCollector::isUnlimited() const
+{
+    return curve != nullptr && curve->isUnlimited();
+}
+
+void CurveCollector::insertCtrlPoint(double x, double y, double tol)
+{
+    if (curve == nullptr)
+        return;
+    // A square around the previous point, not a circle; the first point of a
+    // new curve may fall on the last point of the previous one.
+    const bool nearPrevious =
+        prevPt.has_value() && std::abs(x - prevPt->x) <= tol && std::abs(y - prevPt->y) <= tol;
+    if (curve->getNumberOfCtrlPoints() > 0 && nearPrevious)
+        return;
+    curve->addCtrlPoint(x, y);
+    prevPt = Pnt2D(x, y);
+    tempPt.reset();
+}
+
+void CurveCollector::addTempCtrlPoint(double x, double y)
+{
+    tempPt = Pnt2D(x, y);
+}
+
+std::vector<PntPtr> CurveCollector::getDrawPoints() const
+{
+    if (curve == nullptr || !tempPt.has_value())
+        return {};
+    return curve->getEquivPolylineCollecting(*tempPt);
+}
+
+std::vector<PntPtr> CurveCollector::getCtrlPoints() const
+{
+    std::vector<PntPtr> points;
+    if (curve != nullptr)
+        points = curve->getCtrlPoints();
+    if (tempPt.has_value())
+        points.push_back(std::make_shared<Pnt2D>(*tempPt));
+    return points;
+}
+
+std::optional<BoundBox> CurveCollector::getBoundBox() const
+{
+    if (curve == nullptr)
+        return std::nullopt;
+    return curve->getBoundBox();
+}
+
+void CurveCollector::endCollection(double tol)
+{
+    if (curve != nullptr)
+        model->insertCurve(curve, tol);
+    curve = nullptr;
+    tempPt.reset();
+}
+
+CurveCollector::SnapResult CurveCollector::snapToCurrentCurve(double x, double y, double tol) const
+{
+    const SnapResult notSnapped{false, x, y};
+    if (curve == nullptr || !curve->isUnlimited() || curve->getNumberOfCtrlPoints() < 3)
+        return notSnapped;
+
+    PntPtr nearestVertex;
+    double nearestDistance = tol;
+    for (const PntPtr& vertex : curve->getCtrlPoints()) {
+        const double d = Pnt2D::euclidiandistance(*vertex, Pnt2D(x, y));
+        if (d < nearestDistance) {
+            nearestVertex = vertex;
+            nearestDistance = d;
+        }
+    }
+    if (nearestVertex != nullptr)
+        return {true, nearestVertex->x, nearestVertex->y};
+
+    const ClosestPointResult closest = curve->closestPoint(x, y);
+    if (!closest.status || closest.distance >= tol)
+        return notSnapped;
+    return {true, closest.point->x, closest.point->y};
+}

@@ -1,0 +1,299 @@
+#include "model/meshinvariants.h"
+
+#include "compgeom/compgeom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+std::vector<PntPtr> elementPolygon(const std::vector<PntPtr>& nodes, const MeshElement& element)
+{
+    std::vector<PntPtr> polygon;
+    for (int index : element)
+        polygon.push_back(nodes[static_cast<std::size_t>(index)]);
+    return polygon;
+}
+
+// Twice the signed area of the closed polygon (positive when counter-clockwise).
+double signedArea2(const std::vector<PntPtr>& polygon)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        sum += Pnt2D::crossprod(*polygon[i], *polygon[(i + 1) % polygon.size()]);
+    return sum;
+}
+
+// Twice an element's area is below this fraction of its squared longest side
+// only when its corners are collinear up to rounding: rounding errs by about
+// 1e-16 of the squared size, while a real element, however thin, stays far above.
+constexpr double FLATNESS_LIMIT = 1e-10;
+
+bool isFlat(const std::vector<PntPtr>& polygon, double area2)
+{
+    double longestSquare = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        longestSquare = std::max(
+            longestSquare, Pnt2D::sizesquare(*polygon[(i + 1) % polygon.size()] - *polygon[i]));
+    return area2 <= FLATNESS_LIMIT * longestSquare;
+}
+
+bool turnsLeft(const PntPtr& a, const PntPtr& b, const PntPtr& c)
+{
+    return CompGeom::signOrient2d(*a, *b, *c) == DetSign::POSITIVE;
+}
+
+// A simple quadrilateral, convex or not, has a diagonal that cuts it into two
+// counter-clockwise triangles; one whose sides cross has none.
+bool sidesCross(const std::vector<PntPtr>& quad)
+{
+    const auto cutsWell = [&quad](std::size_t a) {
+        const PntPtr& p = quad[a];
+        const PntPtr& q = quad[(a + 1) % 4];
+        const PntPtr& r = quad[(a + 2) % 4];
+        const PntPtr& s = quad[(a + 3) % 4];
+        return turnsLeft(p, q, r) && turnsLeft(p, r, s);
+    };
+    return !cutsWell(0) && !cutsWell(1);
+}
+
+std::string element(std::size_t e)
+{
+    return "elements/" + std::to_string(e);
+}
+
+InvariantCheck checkElement(const std::vector<PntPtr>& nodes, const MeshElement& element,
+                            std::size_t e)
+{
+    const std::string part = ::element(e);
+    if (element.size() != 3 && element.size() != 4)
+        return InvariantCheck::broken(part, "the element has " + std::to_string(element.size()) +
+                                                " nodes, not three or four");
+    for (std::size_t c = 0; c < element.size(); ++c) {
+        const int index = element[c];
+        if (index < 0 || static_cast<std::size_t>(index) >= nodes.size())
+            return InvariantCheck::broken(part + "/" + std::to_string(c),
+                                          "the element refers to node " + std::to_string(index) +
+                                              " of " + std::to_string(nodes.size()));
+    }
+    const std::vector<PntPtr> polygon = elementPolygon(nodes, element);
+    for (std::size_t c = 0; c < polygon.size(); ++c)
+        for (std::size_t d = 0; d < c; ++d)
+            if (*polygon[c] == *polygon[d])
+                return InvariantCheck::broken(part, "the element has corners " + std::to_string(d) +
+                                                        " and " + std::to_string(c) +
+                                                        " at one place");
+    const double area2 = signedArea2(polygon);
+    std::ostringstream area;
+    area << area2 / 2.0;
+    if (!(area2 > 0.0))
+        return InvariantCheck::broken(part, "the element runs clockwise (its area is " +
+                                                area.str() + ")");
+    if (isFlat(polygon, area2))
+        return InvariantCheck::broken(part, "the element is flat (its area is " + area.str() + ")");
+    if (polygon.size() == 4 && sidesCross(polygon))
+        return InvariantCheck::broken(part, "the element's sides cross each other");
+    return {};
+}
+
+// Nodes are compared by place: the checks hold for a mesh whose boundary
+// nodes are copies of the boundary points as well.
+using Place = std::pair<double, double>;
+
+Place placeOf(const PntPtr& p)
+{
+    return {p->x, p->y};
+}
+
+std::string describe(const Place& from, const Place& to)
+{
+    std::ostringstream text;
+    text << "(" << from.first << ", " << from.second << ")-(" << to.first << ", " << to.second
+         << ")";
+    return text.str();
+}
+
+// How often an edge is run in each direction, by the boundary and by the
+// element sides; an edge is keyed by its ends in increasing order, "forth"
+// being the run from the first key end to the second.
+struct EdgeRuns {
+    int boundaryForth = 0;
+    int boundaryBack = 0;
+    int elementsForth = 0;
+    int elementsBack = 0;
+};
+
+using EdgeMap = std::map<std::pair<Place, Place>, EdgeRuns>;
+
+void addRun(EdgeMap& edges, const Place& from, const Place& to, bool onBoundary)
+{
+    if (from == to)
+        return;
+    const bool forth = from < to;
+    EdgeRuns& runs = edges[forth ? std::make_pair(from, to) : std::make_pair(to, from)];
+    int& count = onBoundary ? (forth ? runs.boundaryForth : runs.boundaryBack)
+                            : (forth ? runs.elementsForth : runs.elementsBack);
+    ++count;
+}
+
+InvariantCheck conformsToBoundary(const std::vector<PntPtr>& nodes,
+                                  const std::vector<MeshElement>& elements,
+                                  const std::vector<PntPtr>& boundary)
+{
+    std::set<Place> places;
+    for (const PntPtr& p : nodes)
+        places.insert(placeOf(p));
+    for (std::size_t b = 0; b < boundary.size(); ++b)
+        if (places.count(placeOf(boundary[b])) == 0)
+            return InvariantCheck::broken("nodes",
+                                          "boundary point " + std::to_string(b) + " is no node");
+
+    EdgeMap edges;
+    for (std::size_t b = 0; b < boundary.size(); ++b)
+        addRun(edges, placeOf(boundary[b]), placeOf(boundary[(b + 1) % boundary.size()]), true);
+    for (const MeshElement& element : elements)
+        for (std::size_t k = 0; k < element.size(); ++k)
+            addRun(edges, placeOf(nodes[static_cast<std::size_t>(element[k])]),
+                   placeOf(nodes[static_cast<std::size_t>(element[(k + 1) % element.size()])]),
+                   false);
+    // An element side runs each way at most once; along the boundary the
+    // sides run its way once, and elsewhere they pair up, one each way.
+    for (const auto& [ends, runs] : edges) {
+        const bool overused = runs.elementsForth > 1 || runs.elementsBack > 1;
+        if (overused ||
+            runs.elementsForth - runs.elementsBack != runs.boundaryForth - runs.boundaryBack) {
+            std::ostringstream text;
+            text << "the edge " << describe(ends.first, ends.second) << " is a side of "
+                 << runs.elementsForth << " element(s) one way and " << runs.elementsBack
+                 << " the other, and runs " << runs.boundaryForth << " and " << runs.boundaryBack
+                 << " time(s) along the boundary";
+            return InvariantCheck::broken("elements", text.str());
+        }
+    }
+    return {};
+}
+
+InvariantCheck coversTheRegion(const std::vector<PntPtr>& nodes,
+                               const std::vector<MeshElement>& elements,
+                               const std::vector<PntPtr>& boundary)
+{
+    double elementsArea2 = 0.0;
+    for (const MeshElement& element : elements)
+        elementsArea2 += signedArea2(elementPolygon(nodes, element));
+    const double regionArea2 = signedArea2(boundary);
+    // Summing many small areas rounds; a relative 1e-9 is far below any missing element.
+    if (std::abs(elementsArea2 - regionArea2) > 1e-9 * std::abs(regionArea2)) {
+        std::ostringstream text;
+        text << "the elements cover an area of " << elementsArea2 / 2.0 << ", the region "
+             << regionArea2 / 2.0;
+        return InvariantCheck::broken("elements", text.str());
+    }
+    return {};
+}
+
+// Rounding moves a computed node by about 1e-16 of the coordinates' size; a
+// node beyond 1e-9 of it outside the boundary's extent is misplaced.
+constexpr double EXTENT_MARGIN = 1e-9;
+
+InvariantCheck staysNearTheRegion(const std::vector<PntPtr>& nodes,
+                                  const std::vector<PntPtr>& boundary)
+{
+    if (boundary.empty())
+        return {};
+    double xmin = boundary.front()->x, xmax = xmin;
+    double ymin = boundary.front()->y, ymax = ymin;
+    for (const PntPtr& p : boundary) {
+        xmin = std::min(xmin, p->x);
+        xmax = std::max(xmax, p->x);
+        ymin = std::min(ymin, p->y);
+        ymax = std::max(ymax, p->y);
+    }
+    const double size = std::max(
+        {xmax - xmin, ymax - ymin, std::abs(xmin), std::abs(xmax), std::abs(ymin), std::abs(ymax)});
+    const double margin = EXTENT_MARGIN * size;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        const Pnt2D& p = *nodes[n];
+        if (p.x < xmin - margin || p.x > xmax + margin || p.y < ymin - margin ||
+            p.y > ymax + margin)
+            return InvariantCheck::broken("nodes/" + std::to_string(n),
+                                          "the node lies outside the region");
+    }
+    return {};
+}
+
+struct PlaceHash {
+    std::size_t operator()(const Place& place) const
+    {
+        const std::hash<double> hash;
+        return hash(place.first) * 31 + hash(place.second);
+    }
+};
+
+} // namespace
+
+InvariantCheck checkMeshElements(const std::vector<PntPtr>& nodes,
+                                 const std::vector<MeshElement>& elements)
+{
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (!nodes[n] || !std::isfinite(nodes[n]->x) || !std::isfinite(nodes[n]->y))
+            return InvariantCheck::broken("nodes/" + std::to_string(n),
+                                          "the node is not set or not finite");
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        const InvariantCheck checked = checkElement(nodes, elements[e], e);
+        if (!checked.status)
+            return checked;
+    }
+    return {};
+}
+
+InvariantCheck checkMeshFillsBoundary(const std::vector<PntPtr>& nodes,
+                                      const std::vector<MeshElement>& elements,
+                                      const std::vector<PntPtr>& boundary)
+{
+    // In turn: the later checks read the nodes the elements refer to.
+    InvariantCheck checked = checkMeshElements(nodes, elements);
+    if (checked.status)
+        checked = conformsToBoundary(nodes, elements, boundary);
+    if (checked.status)
+        checked = coversTheRegion(nodes, elements, boundary);
+    if (checked.status)
+        checked = staysNearTheRegion(nodes, boundary);
+    return checked;
+}
+
+void adoptBoundaryPoints(std::vector<PntPtr>& nodes, const std::vector<PntPtr>& boundary)
+{
+    const auto objectsOf = [](const std::vector<PntPtr>& points) {
+        std::unordered_set<const Pnt2D*> objects;
+        for (const PntPtr& p : points)
+            objects.insert(p.get());
+        return objects;
+    };
+    const std::unordered_set<const Pnt2D*> boundaryObjects = objectsOf(boundary);
+    const std::unordered_set<const Pnt2D*> nodeObjects = objectsOf(nodes);
+    // The nodes that may be copies, by place; -1 where several share one.
+    std::unordered_map<Place, long long, PlaceHash> copyAt;
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
+        if (boundaryObjects.count(nodes[n].get()) != 0)
+            continue;
+        const auto [entry, added] = copyAt.emplace(placeOf(nodes[n]), static_cast<long long>(n));
+        if (!added)
+            entry->second = -1;
+    }
+    for (const PntPtr& p : boundary) {
+        if (nodeObjects.count(p.get()) != 0)
+            continue;
+        const auto found = copyAt.find(placeOf(p));
+        if (found == copyAt.end() || found->second < 0)
+            continue;
+        nodes[static_cast<std::size_t>(found->second)] = p;
+        copyAt.erase(found);
+    }
+}

@@ -1,0 +1,139 @@
+#include "gui/meshpatchdialog.h"
+
+#include "guisupport/formchecks.h"
+#include "guisupport/messageboxcatcher.h"
+#include "gui/meshwindowfixture.h"
+
+namespace {
+
+class PatchMeshingWindowTest : public MeshWindowFixture {
+  protected:
+    void apply(MeshPatchDialog* dialog, QRadioButton* choice) const
+    {
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+    }
+
+    // Every side of the patch divided into n parts.
+    void subdivide(const PatchPtr& patch, int n) const
+    {
+        for (const SegmentPtr& side : patch->getSegments())
+            side->setSelected(true);
+        MeshSegmentDialog* dialog = openSegmentWindow();
+        applySubdivision(dialog, QByteArray::number(n).constData(), "1.00");
+        QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
+    }
+};
+
+TEST_F(PatchMeshingWindowTest, FormHasItsGeometryFontsTextsAndOneChoice)
+{
+    const MeshPatchDialog* dialog = openPatchWindow();
+    expectFormWindow(dialog, {"MeshPatchDialog", "Patch Meshing", QSize(270, 180), false});
+    const std::vector<FormWidget> widgets = {
+        {"layoutWidget", QRect(20, 130, 211, 33), 0, nullptr},
+        {"radioButtonBilinear", QRect(30, 20, 181, 17), 10, "Bilinear Mapping"},
+        {"radioButtonTrilinear", QRect(30, 60, 181, 17), 10, "Trilinear Mapping"},
+        {"radioButtonDelaunay", QRect(30, 100, 211, 17), 10, "Delaunay Triangulation"},
+    };
+    expectFormWidgets(dialog, widgets);
+    EXPECT_TRUE(dialog->radioButtonBilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonTrilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonDelaunay->isChecked());
+    EXPECT_EQ(dialog->buttonApply->text(), "Apply");
+    EXPECT_EQ(dialog->buttonClose->text(), "Close");
+}
+
+TEST_F(PatchMeshingWindowTest, ChoicesAreExclusive)
+{
+    MeshPatchDialog* dialog = openPatchWindow();
+    QTest::mouseClick(dialog->radioButtonDelaunay, Qt::LeftButton);
+    EXPECT_TRUE(dialog->radioButtonDelaunay->isChecked());
+    EXPECT_FALSE(dialog->radioButtonBilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonTrilinear->isChecked());
+}
+
+TEST_F(PatchMeshingWindowTest, ApplyMeshesTheSelectedRegionsAndShowsTheMeshLines)
+{
+    const PatchPtr square = addRegion({{1, 1}, {5, 1}, {5, 5}, {1, 5}});
+    const PatchPtr other = addRegion({{6, 1}, {9, 1}, {9, 4}, {6, 4}});
+    subdivide(square, 2);
+    square->setSelected(true);
+
+    MeshPatchDialog* dialog = openPatchWindow();
+    QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+
+    EXPECT_FALSE(square->isSelected());
+    EXPECT_EQ(square->getMesh().elements.size(), 4u);
+    EXPECT_TRUE(other->getMesh().elements.empty());
+    const QColor meshColor = pixelColor(view().getColorMesh());
+    EXPECT_TRUE(driver->showsNear(3.0, 2.0, meshColor));
+    EXPECT_TRUE(driver->showsNear(2.0, 3.0, meshColor));
+    EXPECT_FALSE(driver->showsNear(2.0, 2.0, meshColor));
+}
+
+// A refused region stays selected and one "Attention" box per Apply says
+// what the generator needs, however many regions are selected.
+TEST_F(PatchMeshingWindowTest, ApplyUsesTheCheckedGeneratorAndSaysWhyItRefuses)
+{
+    const PatchPtr triangle = addRegion({{1, 1}, {7, 1}, {4, 6}});
+    const PatchPtr other = addRegion({{8, 1}, {9, 1}, {9, 2}});
+    subdivide(triangle, 3);
+    MeshPatchDialog* dialog = openPatchWindow();
+
+    triangle->setSelected(true);
+    other->setSelected(true);
+    {
+        MessageBoxCatcher catcher;
+        apply(dialog, dialog->radioButtonBilinear);
+        ASSERT_EQ(catcher.getBoxes().size(), 1u);
+        EXPECT_EQ(catcher.getBoxes()[0].title, "Attention");
+        EXPECT_EQ(catcher.getBoxes()[0].text,
+                  "Cannot mesh region:\nBilinear mapping needs four boundary curves, with equal "
+                  "subdivisions on opposite sides.");
+    }
+    EXPECT_TRUE(triangle->getMesh().elements.empty());
+    EXPECT_TRUE(triangle->isSelected());
+    other->setSelected(false);
+
+    apply(dialog, dialog->radioButtonTrilinear);
+    EXPECT_EQ(triangle->getMesh().elements.size(), 9u);
+
+    triangle->setSelected(true);
+    apply(dialog, dialog->radioButtonDelaunay);
+    EXPECT_GT(triangle->getMesh().points.size(), 9u);
+}
+
+// Every opening is a fresh window, back to the bilinear choice; closing by
+// the title bar unchecks the command.
+TEST_F(PatchMeshingWindowTest, ReopenedWindowIsBackToBilinear)
+{
+    MeshPatchDialog* dialog = openPatchWindow();
+    apply(dialog, dialog->radioButtonDelaunay);
+
+    dialog->close();
+    EXPECT_FALSE(controller->actionDomainMesh->isChecked());
+
+    dialog = openPatchWindow();
+    EXPECT_TRUE(controller->actionDomainMesh->isChecked());
+    EXPECT_TRUE(dialog->radioButtonBilinear->isChecked());
+    EXPECT_FALSE(dialog->radioButtonDelaunay->isChecked());
+}
+
+TEST_F(PatchMeshingWindowTest, DomainMeshCloseButtonAndMainWindowCloseTheWindow)
+{
+    MeshPatchDialog* dialog = openPatchWindow();
+    controller->actionDomainMesh->trigger();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(controller->actionDomainMesh->isChecked());
+
+    dialog = openPatchWindow();
+    QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(controller->actionDomainMesh->isChecked());
+
+    dialog = openPatchWindow();
+    controller->close();
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+} // namespace
