@@ -26,6 +26,21 @@ std::size_t slotBytes(bool whole)
     return whole ? sizeof(std::int32_t) : sizeof(double);
 }
 
+// The number in a slot of a packed list, as the parser read it (a whole
+// number unsigned), or null for a filler.
+JsonValue slotNumber(const Bytes& bytes, bool whole, std::size_t slot)
+{
+    const std::uint8_t* at = bytes.data() + slot * slotBytes(whole);
+    if (whole) {
+        std::int32_t n = 0;
+        std::memcpy(&n, at, sizeof n);
+        return n == WHOLE_FILLER ? JsonValue() : JsonValue(static_cast<std::uint64_t>(n));
+    }
+    double x = 0.0;
+    std::memcpy(&x, at, sizeof x);
+    return std::isnan(x) ? JsonValue() : JsonValue(x);
+}
+
 // Gathers the numbers of one list while they fit its packing.
 class ListPacker {
   public:
@@ -117,17 +132,11 @@ class ListPacker {
     void replaySlots(DomParser& dom, std::size_t first, std::size_t end) const
     {
         for (std::size_t slot = first; slot < end; ++slot) {
-            if (packing.whole) {
-                std::int32_t n = 0;
-                std::memcpy(&n, bytes.data() + slot * sizeof n, sizeof n);
-                if (n != WHOLE_FILLER)
-                    dom.number_unsigned(static_cast<std::uint64_t>(n));
-            } else {
-                double x = 0.0;
-                std::memcpy(&x, bytes.data() + slot * sizeof x, sizeof x);
-                if (!std::isnan(x))
-                    dom.number_float(x, "");
-            }
+            const JsonValue n = slotNumber(bytes, packing.whole, slot);
+            if (n.is_number_unsigned())
+                dom.number_unsigned(n.get<std::uint64_t>());
+            else if (n.is_number_float())
+                dom.number_float(n.get<double>(), "");
         }
     }
 
@@ -508,16 +517,7 @@ JsonValue JsonList::rowItem(std::size_t i, std::size_t k) const
     return packedBytes ? packedNumber(i * width + k) : value[i][k];
 }
 
-// The number in the slot, null for a filler.
 JsonValue JsonList::packedNumber(std::size_t slot) const
 {
-    const std::uint8_t* at = packedBytes->data() + slot * slotBytes(whole);
-    if (whole) {
-        std::int32_t n = 0;
-        std::memcpy(&n, at, sizeof n);
-        return n == WHOLE_FILLER ? JsonValue() : JsonValue(static_cast<std::uint64_t>(n));
-    }
-    double x = 0.0;
-    std::memcpy(&x, at, sizeof x);
-    return std::isnan(x) ? JsonValue() : JsonValue(x);
+    return slotNumber(*packedBytes, whole, slot);
 }
