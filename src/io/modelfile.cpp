@@ -167,6 +167,11 @@ class Reader {
         return value.is_array() || fail(path, "a list is expected");
     }
 
+    bool expectList(const JsonList& list, const std::string& path)
+    {
+        return list.isList() || fail(path, "a list is expected");
+    }
+
     std::optional<double> readNumber(const JsonValue& value, const std::string& path, double min,
                                      double max)
     {
@@ -284,33 +289,54 @@ class Reader {
     bool readPoints(const JsonValue& doc)
     {
         const std::string path = "/points";
-        if (!expectArray(doc, path))
+        const JsonList& table = pointTable.emplace(doc);
+        if (!expectList(table, path))
             return false;
-        for (std::size_t i = 0; i < doc.size(); ++i) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
             const std::string itemPath = at(path, i);
-            const JsonValue& item = doc[i];
-            if (!item.is_array() || item.size() != 2)
+            if (table.rowSize(i) != 2)
                 return fail(itemPath, "a point [x, y] is expected");
-            const std::optional<double> x = readNumber(
-                item[0], at(itemPath, 0), -ModelFile::MAX_ABS_COORD, ModelFile::MAX_ABS_COORD);
+            const std::optional<double> x =
+                readNumber(table.rowItem(i, 0), at(itemPath, 0), -ModelFile::MAX_ABS_COORD,
+                           ModelFile::MAX_ABS_COORD);
             const std::optional<double> y =
-                x ? readNumber(item[1], at(itemPath, 1), -ModelFile::MAX_ABS_COORD,
+                x ? readNumber(table.rowItem(i, 1), at(itemPath, 1), -ModelFile::MAX_ABS_COORD,
                                ModelFile::MAX_ABS_COORD)
                   : std::nullopt;
             if (!y)
                 return false;
-            saved.push_back({*x, *y});
-            points.push_back(std::make_shared<Pnt2D>(*x, *y));
         }
+        makePoints();
         return true;
+    }
+
+    Pnt2D tablePoint(std::size_t i) const
+    {
+        return {pointTable->rowItem(i, 0).get<double>(), pointTable->rowItem(i, 1).get<double>()};
+    }
+
+    // The points lie in one block, which lives as long as any of them: one
+    // heap object per point would cost three times their size.
+    void makePoints()
+    {
+        const std::size_t count = pointTable->size();
+        const auto block = std::make_shared<std::vector<Pnt2D>>();
+        block->reserve(count);
+        points.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            block->push_back(tablePoint(i));
+            points.push_back(PntPtr(block, &block->back()));
+        }
     }
 
     bool readPointList(const JsonValue& doc, const std::string& path, std::vector<PntPtr>& list)
     {
-        if (!expectArray(doc, path))
+        const JsonList ids(doc);
+        if (!expectList(ids, path))
             return false;
-        for (std::size_t i = 0; i < doc.size(); ++i) {
-            const std::optional<long long> id = readIndex(doc[i], at(path, i), points.size());
+        list.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::optional<long long> id = readIndex(ids.item(i), at(path, i), points.size());
             if (!id)
                 return false;
             list.push_back(points[static_cast<std::size_t>(*id)]);
@@ -345,8 +371,10 @@ class Reader {
         }
         // A curve built from its points may have adjusted them in place (an
         // arc's end is put onto its circle); the file's coordinates hold.
-        for (std::size_t k = 0; k < points.size(); ++k)
-            points[k]->setCoords(saved[k].x, saved[k].y);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Pnt2D saved = tablePoint(k);
+            points[k]->setCoords(saved.x, saved.y);
+        }
         for (std::size_t i = 0; i < curves.size(); ++i) {
             curves[i]->restoreEquivPolyline(polylines[i]);
             auto segment = std::make_shared<Segment>(curves[i]);
@@ -546,19 +574,21 @@ class Reader {
             return fail(at(path, "generator"), "unknown generator " + quoted(*generatorDoc) +
                                                    " (0, 1, 2 or 3 is expected)");
         std::vector<PntPtr> nodes;
+        const JsonList elementList(*elementsDoc);
         if (!readPointList(*nodesDoc, at(path, "nodes"), nodes) ||
-            !expectArray(*elementsDoc, at(path, "elements")))
+            !expectList(elementList, at(path, "elements")))
             return false;
         std::vector<MeshElement> elements;
-        for (std::size_t e = 0; e < elementsDoc->size(); ++e) {
+        elements.reserve(elementList.size());
+        for (std::size_t e = 0; e < elementList.size(); ++e) {
             const std::string elementPath = at(at(path, "elements"), e);
-            const JsonValue& item = (*elementsDoc)[e];
-            if (!item.is_array() || (item.size() != 3 && item.size() != 4))
+            const std::size_t size = elementList.rowSize(e);
+            if (size != 3 && size != 4)
                 return fail(elementPath, "an element of three or four node indices is expected");
             MeshElement element;
-            for (std::size_t c = 0; c < item.size(); ++c) {
+            for (std::size_t c = 0; c < size; ++c) {
                 const std::optional<long long> node =
-                    readIndex(item[c], at(elementPath, c), nodes.size());
+                    readIndex(elementList.rowItem(e, c), at(elementPath, c), nodes.size());
                 if (!node)
                     return false;
                 element.push_back(static_cast<int>(*node));
@@ -574,7 +604,8 @@ class Reader {
     }
 
     std::string message;
-    std::vector<Pnt2D> saved;
+    // The document's point table: the file's coordinates, which hold.
+    std::optional<JsonList> pointTable;
     std::vector<PntPtr> points;
     std::vector<CurvePtr> curves;
 };
@@ -627,6 +658,28 @@ ModelFile::Reading ModelFile::build(const JsonValue& doc)
     return Reader().read(doc);
 }
 
+const std::vector<JsonText::Packing>& ModelFile::packings()
+{
+    const auto indices = [](const char* path) { return JsonText::Packing{path, true, 0.0, 0, 0}; };
+    static const std::vector<JsonText::Packing> lists = {
+        {"/points", false, MAX_ABS_COORD, 2, 2},
+        indices("/segments/*/curve/points"),
+        indices("/segments/*/polyline"),
+        indices("/segments/*/subdivision"),
+        indices("/regions/*/polygon"),
+        indices("/regions/*/mesh/nodes"),
+        {"/regions/*/mesh/elements", true, 0.0, 3, 4},
+    };
+    return lists;
+}
+
+ModelFile::Reading ModelFile::fromParsed(const JsonText::Parsed& parsed)
+{
+    if (!parsed.status)
+        return {false, {}, "The file is not valid JSON: " + parsed.message + "."};
+    return build(parsed.value);
+}
+
 void ModelFile::install(Content content, AppModel& model, Grid* grid)
 {
     if (grid) {
@@ -643,18 +696,18 @@ std::string ModelFile::toText(const AppModel& model, const Grid& grid)
 
 ModelFile::Reading ModelFile::fromText(const std::string& text)
 {
-    const JsonText::Parsed parsed = JsonText::parse(text);
-    if (!parsed.status)
-        return {false, {}, "The file is not valid JSON: " + parsed.message + "."};
-    return build(parsed.value);
+    return fromParsed(JsonText::parse(text, packings()));
 }
 
 ModelFile::Reading ModelFile::readFile(const std::string& path)
 {
-    const TextFile::ReadResult file = TextFile::read(path, MAX_FILE_SIZE);
+    TextFile::ReadResult file = TextFile::read(path, MAX_FILE_SIZE);
     if (!file.status)
         return {false, {}, file.message};
-    return fromText(file.text);
+    const JsonText::Parsed parsed = JsonText::parse(file.text, packings());
+    // The text may be the largest thing in memory: gone before the model is built.
+    std::string().swap(file.text);
+    return fromParsed(parsed);
 }
 
 ModelFile::Writing ModelFile::writeFile(const std::string& path, const AppModel& model,

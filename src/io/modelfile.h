@@ -63,6 +63,7 @@ class ModelFile {
     static GridSettings gridSettingsOf(const Grid& grid);
 
     static JsonValue capture(const AppModel& model, const Grid& grid);
+    // The document may hold the lists of packings() packed, or as list values.
     static Reading build(const JsonValue& doc);
     // Replaces the model's content; the grid, when given, takes the settings.
     static void install(Content content, AppModel& model, Grid* grid);
@@ -72,6 +73,13 @@ class ModelFile {
 
     static Reading readFile(const std::string& path);
     static Writing writeFile(const std::string& path, const AppModel& model, const Grid& grid);
+
+    // The lists that hold a model's bulk (the point table, the lists of point
+    // indices, the mesh elements), which reading a text keeps packed.
+    static const std::vector<JsonText::Packing>& packings();
+
+  private:
+    static Reading fromParsed(const JsonText::Parsed& parsed);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "io/modelfile.h"
 
+#include "io/jsontext.h"
 #include "model/appmodel.h"
 #include "model/grid.h"
 #include "support/modelcompare.h"
@@ -21,6 +22,33 @@ namespace {
 
 namespace fs = std::filesystem;
 using Reading = ModelFile::Reading;
+
+// The text of the model a reading gives, installed in a new model.
+std::string savedText(const Reading& reading)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    Grid grid;
+    ModelFile::install(reading.content, model, &grid);
+    return ModelFile::toText(model, grid);
+}
+
+// Reading a text, which packs the lists of ModelFile::packings, agrees with
+// reading the plain value of the text: the same refusal, or the same model.
+void expectSameAsPlain(const std::string& text, const Reading& reading)
+{
+    const JsonText::Parsed plain = JsonText::parse(text);
+    if (!plain.status) {
+        EXPECT_FALSE(reading.status);
+        EXPECT_EQ(JsonText::parse(text, ModelFile::packings()).message, plain.message);
+        return;
+    }
+    const Reading plainReading = ModelFile::build(plain.value);
+    ASSERT_EQ(reading.status, plainReading.status) << reading.message << plainReading.message;
+    EXPECT_EQ(reading.message, plainReading.message);
+    if (reading.status) {
+        EXPECT_EQ(savedText(reading), savedText(plainReading));
+    }
+}
 
 // A fresh folder for the files of one test, removed afterwards.
 class ModelFileTest : public ::testing::Test {
@@ -91,6 +119,7 @@ TEST_F(ModelFileTest, SavedThenOpenedModelIsTheSameModelAndSavesToTheSameBytes)
     const std::string again = path("again.karvel");
     ASSERT_TRUE(ModelFile::writeFile(again, opened, grid).status);
     EXPECT_EQ(readText(again), readText(file));
+    expectSameAsPlain(readText(file), reading);
 }
 
 // A point held by a curve, a polyline, a subdivision, a region's polygon and
@@ -152,6 +181,7 @@ TEST_F(ModelFileTest, UnusualPartsAreKept)
         AppModel opened(nullptr, nullptr, nullptr);
         ModelFile::install(reading.content, opened, nullptr);
         ModelComparison::expectSame(saved.model, opened);
+        expectSameAsPlain(ModelFile::toText(saved.model, saved.grid), reading);
     }
 }
 
@@ -208,6 +238,14 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The text with each piece's first occurrence replaced, in turn.
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    for (const auto& [from, to] : edits)
+        text = replaced(text, from, to);
+    return text;
 }
 
 TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
@@ -272,20 +310,99 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
     for (const auto& r : replacements)
         cases.push_back({r.fault, replaced(valid, r.from, r.to), r.message});
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
         const Reading reading = ModelFile::fromText(c.text);
-        EXPECT_FALSE(reading.status) << c.fault;
-        EXPECT_NE(reading.message.find(c.message), std::string::npos)
-            << c.fault << ": " << reading.message;
-        EXPECT_TRUE(reading.content.segments.empty() && reading.content.patches.empty()) << c.fault;
+        EXPECT_FALSE(reading.status);
+        EXPECT_NE(reading.message.find(c.message), std::string::npos) << reading.message;
+        EXPECT_TRUE(reading.content.segments.empty() && reading.content.patches.empty());
+        expectSameAsPlain(c.text, reading);
     }
 }
 
-// The text with each piece's first occurrence replaced, in turn.
-std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits)
+std::string nested(std::size_t depth)
 {
-    for (const auto& [from, to] : edits)
-        text = replaced(text, from, to);
-    return text;
+    return std::string(depth, '[') + "0" + std::string(depth, ']');
+}
+
+// Reading packs the point table, the lists of point indices and the mesh
+// elements while they hold what they should; any other item, anywhere in
+// such a list, gets the refusal that the plain value of the text gets.
+TEST_F(ModelFileTest, FaultsInsideTheBulkListsAreRefusedAsInThePlainValue)
+{
+    const std::string valid = TRIANGLE_MODEL;
+    const struct {
+        const char* fault;
+        const char* from;
+        std::string to;
+        const char* message;
+    } cases[] = {
+        {"a point of three numbers", "[2.0, 0.0]", "[2.0, 0.0, 1.0]",
+         "At /points/1: a point [x, y] is expected"},
+        {"a point of one number", "[2.0, 0.0]", "[2.0]",
+         "At /points/1: a point [x, y] is expected"},
+        {"a number for a point", "[2.0, 0.0]", "2.0", "At /points/1: a point [x, y] is expected"},
+        {"null for a point", "[2.0, 0.0]", "null", "At /points/1: a point [x, y] is expected"},
+        {"a list in a point", "[2.0, 0.0]", "[2.0, [0.0]]", "At /points/1/1: a number is expected"},
+        {"an object in the table", "[2.0, 0.0]", "{}", "At /points/1: a point [x, y] is expected"},
+        {"a whole coordinate out of range", "[2.0, 0.0]", "[2.0, 10000000000000]",
+         "At /points/1/1: the number 10000000000000 is out of range"},
+        {"a coordinate beyond the whole numbers", "[2.0, 0.0]", "[2.0, 18446744073709551616]",
+         "At /points/1/1: the number 1.8446744073709552e+19 is out of range"},
+        {"the table not a list", "[[0.0, 0.0], [2.0, 0.0], [1.0, 2.0]]", "{}",
+         "At /points: a list is expected"},
+        {"a negative index", "\"polyline\": [1, 2]", "\"polyline\": [1, -2]",
+         "At /segments/1/polyline/1: the index -2 is out of range (0 to 2)"},
+        {"an index beyond 32 bits", "\"polyline\": [1, 2]", "\"polyline\": [1, 2147483648]",
+         "At /segments/1/polyline/1: the index 2147483648 is out of range (0 to 2)"},
+        {"the largest unsigned index", "\"polyline\": [1, 2]",
+         "\"polyline\": [1, 18446744073709551615]",
+         "At /segments/1/polyline/1: the index 18446744073709551615 is out of range (0 to 2)"},
+        {"a whole index written with a point", "\"polyline\": [1, 2]", "\"polyline\": [1, 2.0]",
+         "At /segments/1/polyline/1: an index (a whole number) is expected"},
+        {"a list for an index", "\"polyline\": [1, 2]", "\"polyline\": [1, [2]]",
+         "At /segments/1/polyline/1: an index (a whole number) is expected"},
+        {"a flag for an index", "\"nodes\": [0, 1, 2]", "\"nodes\": [0, true, 2]",
+         "At /regions/0/mesh/nodes/1: an index (a whole number) is expected"},
+        {"a number for a polyline", "\"polyline\": [1, 2]", "\"polyline\": 12",
+         "At /segments/1/polyline: a list is expected"},
+        {"an object for curve points", "\"points\": [1, 2]", "\"points\": {\"a\": [1, 2]}",
+         "At /segments/1/curve/points: a list is expected"},
+        {"text in the polygon", "\"polygon\": [0, 1, 2]", "\"polygon\": [0, 1, \"2\"]",
+         "At /regions/0/polygon/2: an index (a whole number) is expected"},
+        {"an element of five nodes", "[[0, 1, 2]]", "[[0, 1, 2, 0, 1]]",
+         "At /regions/0/mesh/elements/0: an element of three or four node indices is expected"},
+        {"a number for an element", "[[0, 1, 2]]", "[0]",
+         "At /regions/0/mesh/elements/0: an element of three or four node indices is expected"},
+        {"an empty element after a good one", "[[0, 1, 2]]", "[[0, 1, 2], []]",
+         "At /regions/0/mesh/elements/1: an element of three or four node indices is expected"},
+        {"text in an element", "[[0, 1, 2]]", "[[0, 1, \"2\"]]",
+         "At /regions/0/mesh/elements/0/2: an index (a whole number) is expected"},
+        {"a negative node after a good element", "[[0, 1, 2]]", "[[0, 1, 2], [0, 1, -1]]",
+         "At /regions/0/mesh/elements/1/2: the index -1 is out of range (0 to 2)"},
+        {"deep nesting in an element", "[[0, 1, 2]]", "[[0, 1, " + nested(300) + "]]",
+         "nested more than 256 deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const std::string text = replaced(valid, c.from, c.to);
+        const Reading reading = ModelFile::fromText(text);
+        EXPECT_FALSE(reading.status);
+        EXPECT_NE(reading.message.find(c.message), std::string::npos) << reading.message;
+        expectSameAsPlain(text, reading);
+    }
+}
+
+// Whole numbers and exponents are numbers like any other in the bulk lists.
+TEST_F(ModelFileTest, BulkListsInAnyNumberFormReadAsInThePlainValue)
+{
+    const std::string text =
+        edited(TRIANGLE_MODEL,
+               {{"[[0.0, 0.0], [2.0, 0.0], [1.0, 2.0]]", "[[0, 0E0], [2e0, 0], [1, 20E-1]]"},
+                {"\"polyline\": [0, 1]", "\"polyline\": [ 0 ,1 ]"}});
+    const Reading reading = ModelFile::fromText(text);
+    ASSERT_TRUE(reading.status) << reading.message;
+    EXPECT_EQ(savedText(reading), savedText(ModelFile::fromText(TRIANGLE_MODEL)));
+    expectSameAsPlain(text, reading);
 }
 
 // A circle about the origin, its polyline through the four points on the
@@ -397,10 +514,12 @@ TEST_F(ModelFileTest, FilesThatBreakTheModelsInvariantsAreRefused)
          "At /grid/dx: the number 10.0 is out of range"},
     };
     for (const auto& c : cases) {
-        const Reading reading = ModelFile::fromText(edited(c.base, c.edits));
-        EXPECT_FALSE(reading.status) << c.fault;
-        EXPECT_NE(reading.message.find(c.message), std::string::npos)
-            << c.fault << ": " << reading.message;
+        SCOPED_TRACE(c.fault);
+        const std::string text = edited(c.base, c.edits);
+        const Reading reading = ModelFile::fromText(text);
+        EXPECT_FALSE(reading.status);
+        EXPECT_NE(reading.message.find(c.message), std::string::npos) << reading.message;
+        expectSameAsPlain(text, reading);
     }
 }
 
@@ -432,9 +551,6 @@ TEST_F(ModelFileTest, OldMeshesWithCopiedBoundaryNodesOpen)
 // it, and a huge value is not quoted whole in the message.
 TEST_F(ModelFileTest, DeepNestingAndHugeValuesAreRefusedPlainly)
 {
-    const auto nested = [](std::size_t depth) {
-        return std::string(depth, '[') + "0" + std::string(depth, ']');
-    };
     const std::string valid = TRIANGLE_MODEL;
     const struct {
         const char* place;
@@ -454,11 +570,13 @@ TEST_F(ModelFileTest, DeepNestingAndHugeValuesAreRefusedPlainly)
          "unknown curve kind \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
         const Reading reading = ModelFile::fromText(c.text);
-        EXPECT_FALSE(reading.status) << c.place;
+        EXPECT_FALSE(reading.status);
         EXPECT_NE(reading.message.find(c.message), std::string::npos)
-            << c.place << ": " << reading.message.substr(0, 200);
-        EXPECT_LT(reading.message.size(), 200u) << c.place;
+            << reading.message.substr(0, 200);
+        EXPECT_LT(reading.message.size(), 200u);
+        expectSameAsPlain(c.text, reading);
     }
 }
 
@@ -599,6 +717,7 @@ TEST_F(ModelFileTest, DocumentedExampleOpensAndSavesToTheSameBytes)
     ASSERT_FALSE(model.getPatches().empty());
     EXPECT_FALSE(model.getPatches()[0]->getMesh().elements.empty());
     EXPECT_EQ(ModelFile::toText(model, grid), example);
+    expectSameAsPlain(example, reading);
 }
 
 } // namespace
