@@ -1,15 +1,18 @@
 #include "model/appmodel.h"
 
-#include "model/meshinvariants.h"
 #include "compgeom/closepointpairs.h"
 #include "compgeom/compgeom.h"
 #include "curves/polyline.h"
+#include "model/meshinvariants.h"
 #include "model/meshpatch.h"
 #include "model/meshsegment.h"
+#include "model/modelinvariants.h"
 #include "model/usermessenger.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -257,19 +260,38 @@ PntPtr findCommonPoint(const Segment& seg1, const Segment& seg2)
     return nullptr;
 }
 
-// Tells the messenger, however the command ends, that the model may have changed.
+// In builds with KARVEL_CHECK_INVARIANTS (the sanitizer and fuzz builds), a
+// command that leaves the model broken stops the program there and says how.
+void checkInvariants([[maybe_unused]] const AppModel& model)
+{
+#ifdef KARVEL_CHECK_INVARIANTS
+    const std::string broken = findBrokenModelInvariant(model);
+    if (!broken.empty()) {
+        std::fprintf(stderr, "A command broke the model: %s\n", broken.c_str());
+        std::abort();
+    }
+#endif
+}
+
+// Tells the messenger, however the command ends, that the model may have
+// changed, after checking the model where that is switched on.
 class ChangeNotice {
   public:
-    explicit ChangeNotice(UserMessenger* messenger) : messenger(messenger) {}
+    ChangeNotice(const AppModel& model, UserMessenger* messenger)
+        : model(model), messenger(messenger)
+    {
+    }
     ChangeNotice(const ChangeNotice&) = delete;
     ChangeNotice& operator=(const ChangeNotice&) = delete;
     ~ChangeNotice()
     {
+        checkInvariants(model);
         if (messenger)
             messenger->modelChanged();
     }
 
   private:
+    const AppModel& model;
     UserMessenger* messenger;
 };
 
@@ -366,7 +388,7 @@ void AppModel::popupMessage(const std::string& message) const
 
 void AppModel::replaceContent(std::vector<SegmentPtr> newSegments, std::vector<PatchPtr> newPatches)
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     segmentsChanged();
     for (const SegmentPtr& segment : segments)
         segmentSelection->unlink(*segment);
@@ -430,7 +452,7 @@ void AppModel::removeSegments(const std::vector<SegmentPtr>& segs)
 
 void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     segmentsChanged();
     currTol = tol;
     const auto holder =
@@ -446,7 +468,7 @@ void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
 
 void AppModel::delSelectSegments()
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     segmentsChanged();
     const std::vector<SegmentPtr> selected = selectedSegments();
     invalidatePatches(selected);
@@ -455,7 +477,7 @@ void AppModel::delSelectSegments()
 
 void AppModel::delSelectPatches()
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     for (const PatchPtr& patch : patches) {
         if (patch->isSelected()) {
             patch->delMesh();
@@ -479,7 +501,7 @@ bool AppModel::insertCurve(const CurvePtr& curve, double tol)
 
 void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     segmentsChanged();
     SelfIntersectionResult self = CompGeom::splitSelfIntersected(segment->getPolylinePts());
     if (!self.status) {
@@ -514,7 +536,7 @@ void AppModel::intersectSelectedSegments()
 
 void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB)
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     segmentsChanged();
     const std::vector<PntPtr>& polyA = segA->getPolylinePts();
     const std::vector<PntPtr>& polyB = segB->getPolylinePts();
@@ -575,7 +597,7 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
 
 void AppModel::joinSelectedSegments()
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     segmentsChanged();
     SegmentPtr seg1;
     SegmentPtr seg2;
@@ -629,7 +651,7 @@ void AppModel::joinSelectedSegments()
 
 void AppModel::createPatch()
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     std::vector<SegmentPtr> candidates = selectedSegments();
     if (candidates.empty()) {
         popupMessage("Cannot create patch:\nNo segment is selected.");
@@ -704,7 +726,7 @@ void AppModel::createPatch()
 
 void AppModel::applySdvToSelectedSegments()
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     if (!meshSegment)
         return;
     for (const SegmentPtr& segment : segments) {
@@ -727,7 +749,7 @@ void AppModel::applySdvToSelectedSegments()
 // selected, so the selection shows what was left unmeshed.
 void AppModel::applyMeshToSelectedPatches()
 {
-    const ChangeNotice notice(controller);
+    const ChangeNotice notice(*this, controller);
     if (!meshPatch || !meshPatch->hasGenerator())
         return;
     for (const PatchPtr& patch : patches) {
