@@ -2,6 +2,7 @@
 
 #include "compgeom/closepointpairs.h"
 #include "compgeom/compgeom.h"
+#include "compgeom/loopcrossings.h"
 #include "curves/polyline.h"
 #include "model/meshinvariants.h"
 #include "model/meshpatch.h"
@@ -325,35 +326,6 @@ bool isInsertable(const Segment& segment)
     const BoundBox box = segment.getBoundBox();
     const double extent = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
     return extent > CompGeom::ABSTOL && std::isfinite(curve.length());
-}
-
-// Whether two edges of the closed polygon cross at a point inside both, by
-// exact orientation tests. Edges that only touch, at a vertex or along a
-// stretch they share, do not cross: a loop may pass a place twice.
-bool crossesItself(const std::vector<PntPtr>& polygon)
-{
-    const std::size_t n = polygon.size();
-    const auto strictlyApart = [](const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d) {
-        const DetSign sc = CompGeom::signOrient2d(a, b, c);
-        const DetSign sd = CompGeom::signOrient2d(a, b, d);
-        return sc != DetSign::ZERO && sd != DetSign::ZERO && sc != sd;
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        const Pnt2D& a = *polygon[i];
-        const Pnt2D& b = *polygon[(i + 1) % n];
-        // Edge i + 1 and the last edge before i are its neighbours.
-        for (std::size_t j = i + 2; j < n && (i > 0 || j + 1 < n); ++j) {
-            const Pnt2D& c = *polygon[j];
-            const Pnt2D& d = *polygon[(j + 1) % n];
-            if (std::max(a.x, b.x) < std::min(c.x, d.x) ||
-                std::max(c.x, d.x) < std::min(a.x, b.x) ||
-                std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
-                continue;
-            if (strictlyApart(a, b, c, d) && strictlyApart(c, d, a, b))
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -786,7 +758,7 @@ std::string AppModel::meshRefusal(const Patch& patch) const
 {
     if (!meshPatch->setLoops(patch.getMeshLoops()))
         return meshPatch->describeNeeds();
-    if (crossesItself(patch.getMeshBdryPoints()))
+    if (loopsCrossProperly({patch.getMeshBdryPoints()}))
         return "Its subdivided boundary crosses itself. Subdivide its curves more finely.";
     return {};
 }
