@@ -2,6 +2,7 @@
 
 #include "compgeom/compgeom.h"
 #include "support/builders.h"
+#include "support/plainloopcrossings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +25,6 @@ Loops loopsOf(const std::vector<std::vector<Pnt2D>>& points)
             loops.back().push_back(pnt(p.x, p.y));
     }
     return loops;
-}
-
-// The plain form: every pair of edges of all loops, each edge taking the ends
-// of the other strictly to opposite sides by the exact orientation test.
-bool anyTwoEdgesCrossPlain(const Loops& loops)
-{
-    struct Edge {
-        Pnt2D a, b;
-    };
-    std::vector<Edge> edges;
-    for (const std::vector<PntPtr>& loop : loops)
-        for (size_t k = 0; k < loop.size(); ++k)
-            edges.push_back({*loop[k], *loop[(k + 1) % loop.size()]});
-    const auto sidesDiffer = [](const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d) {
-        const DetSign sc = CompGeom::signOrient2d(a, b, c);
-        const DetSign sd = CompGeom::signOrient2d(a, b, d);
-        return sc != DetSign::ZERO && sd != DetSign::ZERO && sc != sd;
-    };
-    for (size_t i = 0; i < edges.size(); ++i)
-        for (size_t j = i + 1; j < edges.size(); ++j)
-            if (sidesDiffer(edges[i].a, edges[i].b, edges[j].a, edges[j].b) &&
-                sidesDiffer(edges[j].a, edges[j].b, edges[i].a, edges[i].b))
-                return true;
-    return false;
 }
 
 TEST(LoopsCrossProperlyTest, Examples)
@@ -90,7 +67,7 @@ TEST(LoopsCrossProperlyTest, Examples)
     for (const Case& c : cases) {
         const Loops loops = loopsOf(c.loops);
         EXPECT_EQ(loopsCrossProperly(loops), c.crosses) << c.name;
-        EXPECT_EQ(anyTwoEdgesCrossPlain(loops), c.crosses) << c.name;
+        EXPECT_EQ(loopsCrossProperlyPlain(loops), c.crosses) << c.name;
     }
 }
 
@@ -131,7 +108,7 @@ TEST(LoopsCrossProperlyTest, AgreesWithEveryPairOfEdgesOnRandomLoops)
     const int trials = 4000;
     for (int trial = 0; trial < trials; ++trial) {
         const Loops loops = randomLoops(random);
-        const bool plain = anyTwoEdgesCrossPlain(loops);
+        const bool plain = loopsCrossProperlyPlain(loops);
         ASSERT_EQ(loopsCrossProperly(loops), plain) << "trial " << trial;
         crossing += plain;
     }
