@@ -44,7 +44,6 @@ void drawAll(GLenum mode, const std::vector<Pnt2D>& points)
     glEnd();
 }
 
-// Markers are square here, as OpenGL draws points.
 void drawPrimitive(const DrawPrimitive& primitive)
 {
     setColor(primitive.color);

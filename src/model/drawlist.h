@@ -18,7 +18,7 @@ class Grid;
 using Color = std::array<double, 3>;
 
 // The colours and sizes of the picture, shared by the canvas and the SVG
-// export. Sizes are in pixels: a line's width, a marker's diameter.
+// export. Sizes are in pixels: a line's width, a marker's width.
 struct DrawStyle {
     static constexpr Color COLOR_BACKGROUND{1.0, 1.0, 1.0};
     static constexpr Color COLOR_SELECTION{1.0, 0.0, 0.0};
@@ -54,7 +54,8 @@ struct DrawPrimitive {
         LINE_LOOPS,
         // An open line through the points in order.
         LINE_STRIP,
-        // A round dot of diameter size at each point.
+        // A dot size pixels across at each point: square on the canvas, as
+        // OpenGL draws points, round in the SVG picture.
         MARKERS
     };
 
