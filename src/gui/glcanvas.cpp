@@ -3,6 +3,7 @@
 #include "model/appview.h"
 #include "model/curvecollector.h"
 #include "model/curvereshape.h"
+#include "model/drawlist.h"
 #include "model/grid.h"
 
 #include <QKeyEvent>
@@ -11,39 +12,81 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr double LINE_WIDTH = 0.5;
-constexpr double POINT_SIZE = 6.0;
-constexpr double SDV_POINT_SIZE = 4.0;
-constexpr double GRID_POINT_SIZE = 1.0;
-constexpr double MAX_GRID_INTERVALS = 150.0;
-// The grid's first node lies less than two spacings before the window, so a
-// row or column of at most MAX_GRID_INTERVALS intervals has at most this many
-// nodes.
-constexpr int MAX_GRID_NODES = static_cast<int>(MAX_GRID_INTERVALS) + 3;
-
 void setColor(const Color& color)
 {
     glColor3d(color[0], color[1], color[2]);
 }
 
-void vertex(const PntPtr& point)
+void vertex(const Pnt2D& point)
 {
-    glVertex2d(point->x, point->y);
+    glVertex2d(point.x, point.y);
 }
 
-void drawPrimitive(GLenum mode, const std::vector<PntPtr>& points)
+void drawIndexed(GLenum mode, const std::vector<Pnt2D>& points, const int* first, const int* last)
 {
     glBegin(mode);
-    for (const PntPtr& point : points)
+    for (const int* index = first; index != last; ++index)
+        vertex(points[static_cast<std::size_t>(*index)]);
+    glEnd();
+}
+
+void drawAll(GLenum mode, const std::vector<Pnt2D>& points)
+{
+    glBegin(mode);
+    for (const Pnt2D& point : points)
         vertex(point);
     glEnd();
+}
+
+void drawPrimitive(const DrawPrimitive& primitive)
+{
+    setColor(primitive.color);
+    switch (primitive.kind) {
+    case DrawPrimitive::Kind::FILL:
+        glBegin(GL_TRIANGLES);
+        for (const TriangleIndices& triangle : primitive.triangles)
+            for (const int index : triangle)
+                vertex(primitive.points[static_cast<std::size_t>(index)]);
+        glEnd();
+        break;
+    case DrawPrimitive::Kind::LINE_LOOPS:
+        glLineWidth(primitive.size);
+        for (const MeshElement& loop : primitive.loops)
+            drawIndexed(GL_LINE_LOOP, primitive.points, loop.begin(), loop.end());
+        break;
+    case DrawPrimitive::Kind::LINE_STRIP:
+        glLineWidth(primitive.size);
+        drawAll(GL_LINE_STRIP, primitive.points);
+        break;
+    case DrawPrimitive::Kind::MARKERS:
+        glPointSize(primitive.size);
+        drawAll(GL_POINTS, primitive.points);
+        break;
+    }
+}
+
+void drawPrimitives(const std::vector<DrawPrimitive>& primitives)
+{
+    for (const DrawPrimitive& primitive : primitives)
+        drawPrimitive(primitive);
+}
+
+// A display list of the primitives; none (id 0) when there are none.
+unsigned int compileList(const std::vector<DrawPrimitive>& primitives)
+{
+    if (primitives.empty())
+        return 0;
+    const unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    drawPrimitives(primitives);
+    glEndList();
+    return list;
 }
 
 // Calls a kept display list, built anew first when it is stale. A list that
@@ -115,7 +158,7 @@ void GLCanvas::markStale(bool& updatedList)
 void GLCanvas::initializeGL()
 {
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLCanvas::releaseDisplayLists);
-    const auto background = view->getColorBackground();
+    const Color& background = DrawStyle::COLOR_BACKGROUND;
     glClearColor(background[0], background[1], background[2], 1.0);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_LINE_SMOOTH);
@@ -139,19 +182,7 @@ void GLCanvas::paintGL()
     const QRect whole(0, 0, worldWindow.getViewportWidth(), worldWindow.getViewportHeight());
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, modelPicture.get(), whole);
 
-    switch (curMouseAction) {
-    case MouseAction::SELECTION:
-        if (!panMoveOn)
-            callAndDeleteOverlay(drawSelectionFence());
-        break;
-    case MouseAction::COLLECTION:
-        callAndDeleteOverlay(drawCollectedCurve());
-        break;
-    case MouseAction::RESHAPE:
-        if (reshapeCurve)
-            callAndDeleteOverlay(drawReshapeCurve());
-        break;
-    }
+    drawPrimitives(overlay());
 }
 
 // Paints the background and the display lists into the kept picture, with
@@ -188,14 +219,6 @@ void GLCanvas::loadProjection()
     glLoadIdentity();
 }
 
-void GLCanvas::callAndDeleteOverlay(unsigned int list)
-{
-    if (list == 0)
-        return;
-    glCallList(list);
-    glDeleteLists(list, 1);
-}
-
 void GLCanvas::releaseDisplayLists()
 {
     if (!context() || (viewDsp == 0 && gridDsp == 0 && !modelPicture))
@@ -209,169 +232,36 @@ void GLCanvas::releaseDisplayLists()
 }
 
 // ---------------------------------------------------------------------------
-// Retained pictures
+// Retained pictures and overlays
 
 unsigned int GLCanvas::makeDisplayView()
 {
-    if (!view || view->isEmpty())
-        return 0;
-    const unsigned int list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    drawPatches();
-    drawPatchMeshes();
-    drawSegments();
-    drawPoints();
-    glEndList();
-    return list;
-}
-
-void GLCanvas::drawPatches()
-{
-    for (const auto& patch : view->getPatches()) {
-        setColor(view->isPatchSelected(patch) ? view->getColorPatchSelection()
-                                              : view->getColorPatch());
-        const auto& points = view->getPatchPts(patch);
-        if (points.size() == 3) {
-            drawPrimitive(GL_TRIANGLES, points);
-            continue;
-        }
-        glBegin(GL_TRIANGLES);
-        for (const auto& triangle : view->getPatchTriangles(patch))
-            for (const auto index : triangle)
-                vertex(points[index]);
-        glEnd();
-    }
-}
-
-void GLCanvas::drawPatchMeshes()
-{
-    for (const auto& patch : view->getPatches()) {
-        setColor(view->getColorMesh());
-        const auto& [meshPoints, elements] = view->getPatchMesh(patch);
-        for (const auto& element : elements) {
-            glBegin(GL_LINE_LOOP);
-            for (const auto index : element)
-                vertex(meshPoints[index]);
-            glEnd();
-        }
-    }
-}
-
-void GLCanvas::drawSegments()
-{
-    for (const auto& segment : view->getSegments()) {
-        setColor(view->isSegmentSelected(segment) ? view->getColorSegmentSelection()
-                                                  : view->getColorSegment());
-        glLineWidth(LINE_WIDTH);
-        drawPrimitive(GL_LINE_STRIP, view->getSegmentPts(segment));
-        glPointSize(SDV_POINT_SIZE);
-        setColor(view->getColorSdvPoint());
-        drawPrimitive(GL_POINTS, view->getSegmentSdvPts(segment));
-    }
-}
-
-void GLCanvas::drawPoints()
-{
-    glPointSize(POINT_SIZE);
-    for (const auto& point : view->getPoints()) {
-        setColor(view->isPointSelected(point) ? view->getColorPointSelection()
-                                              : view->getColorPoint());
-        glBegin(GL_POINTS);
-        vertex(view->getPointLoc(point));
-        glEnd();
-    }
+    return compileList(DrawList::ofView(*view));
 }
 
 unsigned int GLCanvas::makeDisplayGrid()
 {
-    const auto [gx, gy] = grid->getGridSpace();
-    // A negative spacing would never reach the far side of the window.
-    if (gx <= 0.0 || gy <= 0.0)
-        return 0;
-    if (worldWindow.getWidth() / gx > MAX_GRID_INTERVALS ||
-        worldWindow.getHeight() / gy > MAX_GRID_INTERVALS)
-        return 0;
-
-    const double ox = 0.0;
-    const double oy = 0.0;
-    const unsigned int list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    setColor(view->getColorGrid());
-    glPointSize(GRID_POINT_SIZE);
-    const WorldWindow::Rect& rect = worldWindow.getRect();
-    const double x0 = ox - std::trunc((ox - rect.left) / gx) * gx - gx;
-    const double y0 = oy - std::trunc((oy - rect.bottom) / gy) * gy - gy;
-    // The loops count their nodes: far from the origin adding a spacing may
-    // not change a coordinate at all.
-    glBegin(GL_POINTS);
-    for (int i = 0; i < MAX_GRID_NODES && x0 + i * gx <= rect.right; ++i)
-        for (int j = 0; j < MAX_GRID_NODES && y0 + j * gy <= rect.top; ++j)
-            glVertex2d(x0 + i * gx, y0 + j * gy);
-    glEnd();
-
-    glLineWidth(LINE_WIDTH);
-    glBegin(GL_LINES);
-    glVertex2d(ox - gx / 2.0, oy);
-    glVertex2d(ox + gx / 2.0, oy);
-    glVertex2d(ox, oy - gy / 2.0);
-    glVertex2d(ox, oy + gy / 2.0);
-    glEnd();
-    glEndList();
-    return list;
+    return compileList(DrawList::ofGrid(*grid, worldWindow.getRect()));
 }
 
-// ---------------------------------------------------------------------------
-// Overlays, rebuilt at every repaint
-
-unsigned int GLCanvas::drawSelectionFence()
+// The overlay of the mouse mode, drawn at every repaint over the kept picture
+// of the model.
+std::vector<DrawPrimitive> GLCanvas::overlay() const
 {
-    if (!mousebuttonPressed || pt0 == pt1)
-        return 0;
-    const Pnt2D p0 = convertRasterPtToWorldCoords(pt0);
-    const Pnt2D p1 = convertRasterPtToWorldCoords(pt1);
-    const unsigned int list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    setColor(view->getColorSelection());
-    glLineWidth(LINE_WIDTH);
-    glBegin(GL_LINE_STRIP);
-    glVertex2d(p0.x, p0.y);
-    glVertex2d(p1.x, p0.y);
-    glVertex2d(p1.x, p1.y);
-    glVertex2d(p0.x, p1.y);
-    glVertex2d(p0.x, p0.y);
-    glEnd();
-    glEndList();
-    return list;
-}
-
-unsigned int GLCanvas::drawCollectedCurve()
-{
-    const unsigned int list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    setColor(view->getColorCollecting());
-    glLineWidth(LINE_WIDTH);
-    drawPrimitive(GL_LINE_STRIP, collector->getDrawPoints());
-    glPointSize(POINT_SIZE);
-    drawPrimitive(GL_POINTS, collector->getCtrlPoints());
-    glEndList();
-    return list;
-}
-
-unsigned int GLCanvas::drawReshapeCurve()
-{
-    if (!reshapeCurve)
-        return 0;
-    const unsigned int list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    setColor(view->getColorSegmentSelection());
-    glLineWidth(LINE_WIDTH);
-    const auto segment = view->getCurveSegment(reshapeCurve);
-    if (segment)
-        drawPrimitive(GL_LINE_STRIP, view->getSegmentPts(segment));
-    glPointSize(POINT_SIZE);
-    drawPrimitive(GL_POINTS, reshapeCurve->getReshapeCtrlPoints());
-    glEndList();
-    return list;
+    switch (curMouseAction) {
+    case MouseAction::SELECTION:
+        if (!panMoveOn && mousebuttonPressed && pt0 != pt1)
+            return DrawList::ofFence(convertRasterPtToWorldCoords(pt0),
+                                     convertRasterPtToWorldCoords(pt1));
+        break;
+    case MouseAction::COLLECTION:
+        return DrawList::ofCollectedCurve(*collector);
+    case MouseAction::RESHAPE:
+        if (reshapeCurve)
+            return DrawList::ofReshapeCurve(*view, reshapeCurve);
+        break;
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------

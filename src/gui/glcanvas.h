@@ -3,6 +3,7 @@
 
 #include "compgeom/pnt2d.h"
 #include "curves/curve.h"
+#include "model/drawlist.h"
 #include "model/worldwindow.h"
 
 #include <QOpenGLFramebufferObject>
@@ -10,6 +11,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <vector>
 
 class AppView;
 class CurveCollector;
@@ -17,8 +19,9 @@ class CurveReshape;
 class Grid;
 
 // The OpenGL drawing area. Keeps the world window (the rectangle of world
-// coordinates mapped onto the whole widget), draws the model, the background
-// grid and the overlay of the current mouse mode, and turns mouse and key
+// coordinates mapped onto the whole widget), draws the draw lists of the
+// model (the one the SVG export writes too), of the background grid and of
+// the current mouse mode's overlay, and turns mouse and key
 // events into selection, curve collection and reshape operations. What ends
 // a model command, or asks for another mode, it reports by its signals; it
 // knows nothing of who records or carries them out.
@@ -113,15 +116,8 @@ class GLCanvas : public QOpenGLWidget {
   private:
     unsigned int makeDisplayView();
     unsigned int makeDisplayGrid();
-    void drawPatches();
-    void drawPatchMeshes();
-    void drawSegments();
-    void drawPoints();
-    unsigned int drawSelectionFence();
-    unsigned int drawCollectedCurve();
-    unsigned int drawReshapeCurve();
+    std::vector<DrawPrimitive> overlay() const;
     void markStale(bool& updatedList);
-    void callAndDeleteOverlay(unsigned int list);
     void paintModelPicture();
     void callDisplayLists();
     void loadProjection();

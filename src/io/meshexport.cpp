@@ -2,6 +2,7 @@
 
 #include "model/appmodel.h"
 #include "model/appview.h"
+#include "model/drawlist.h"
 #include "io/conformingmesh.h"
 #include "compgeom/decimaltext.h"
 #include "io/textfile.h"
@@ -222,11 +223,19 @@ class SvgFrame {
     std::string y(const Pnt2D& p) const { return num(MARGIN + (ymax - p.y) * scale); }
     std::string xy(const Pnt2D& p) const { return x(p) + "," + y(p); }
 
-    std::string pointList(const std::vector<PntPtr>& pts) const
+    std::string pointList(const std::vector<Pnt2D>& pts) const
     {
         std::string list;
-        for (const PntPtr& p : pts)
-            list += (list.empty() ? "" : " ") + xy(*p);
+        for (const Pnt2D& p : pts)
+            list += (list.empty() ? "" : " ") + xy(p);
+        return list;
+    }
+
+    std::string pointList(const std::vector<Pnt2D>& pts, const MeshElement& loop) const
+    {
+        std::string list;
+        for (const int index : loop)
+            list += (list.empty() ? "" : " ") + xy(pts[static_cast<std::size_t>(index)]);
         return list;
     }
 
@@ -239,12 +248,39 @@ class SvgFrame {
     double height;
 };
 
-void writeSvgDots(const std::vector<PntPtr>& pts, const SvgFrame& frame, const Color& color,
-                  double radius, std::ostringstream& out)
+std::string svgStroke(const DrawPrimitive& primitive)
 {
-    for (const PntPtr& p : pts)
-        out << "  <circle cx=\"" << frame.x(*p) << "\" cy=\"" << frame.y(*p) << "\" r=\""
-            << num(radius) << "\" fill=\"" << svgColor(color) << "\"/>\n";
+    return "fill=\"none\" stroke=\"" + svgColor(primitive.color) + "\" stroke-width=\"" +
+           num(primitive.size) + "\"";
+}
+
+// A polygon per fill and per closed outline, a polyline per open line, a
+// circle per marker.
+void writeSvgPrimitive(const DrawPrimitive& primitive, const SvgFrame& frame,
+                       std::ostringstream& out)
+{
+    const std::vector<Pnt2D>& points = primitive.points;
+    switch (primitive.kind) {
+    case DrawPrimitive::Kind::FILL:
+        out << "  <polygon points=\"" << frame.pointList(points) << "\" fill=\""
+            << svgColor(primitive.color) << "\"/>\n";
+        break;
+    case DrawPrimitive::Kind::LINE_LOOPS:
+        for (const MeshElement& loop : primitive.loops)
+            out << "  <polygon points=\"" << frame.pointList(points, loop) << "\" "
+                << svgStroke(primitive) << "/>\n";
+        break;
+    case DrawPrimitive::Kind::LINE_STRIP:
+        out << "  <polyline points=\"" << frame.pointList(points) << "\" " << svgStroke(primitive)
+            << "/>\n";
+        break;
+    case DrawPrimitive::Kind::MARKERS:
+        for (const Pnt2D& p : points)
+            out << "  <circle cx=\"" << frame.x(p) << "\" cy=\"" << frame.y(p) << "\" r=\""
+                << num(primitive.size / 2.0) << "\" fill=\"" << svgColor(primitive.color)
+                << "\"/>\n";
+        break;
+    }
 }
 
 } // namespace
@@ -321,8 +357,6 @@ std::string MeshExport::toVtu(const ConformingMesh& mesh)
     return out.str();
 }
 
-// Drawn in the canvas's order: region fills, meshes, segments with their
-// subdivision points, then the segments' end points.
 std::string MeshExport::toSvg(const AppView& view)
 {
     const SvgFrame frame(view.getBoundBox());
@@ -331,28 +365,10 @@ std::string MeshExport::toSvg(const AppView& view)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << num(SvgFrame::WIDTH)
         << "\" height=\"" << num(frame.getHeight()) << "\" viewBox=\"0 0 " << num(SvgFrame::WIDTH)
         << " " << num(frame.getHeight()) << "\">\n"
-        << "  <rect width=\"100%\" height=\"100%\" fill=\"" << svgColor(view.getColorBackground())
+        << "  <rect width=\"100%\" height=\"100%\" fill=\"" << svgColor(DrawStyle::COLOR_BACKGROUND)
         << "\"/>\n";
-    for (const PatchPtr& patch : view.getPatches())
-        out << "  <polygon points=\"" << frame.pointList(patch->getPoints()) << "\" fill=\""
-            << svgColor(view.getColorPatch()) << "\"/>\n";
-    for (const PatchPtr& patch : view.getPatches()) {
-        const PatchMesh& mesh = patch->getMesh();
-        for (const MeshElement& element : mesh.elements) {
-            std::vector<PntPtr> corners;
-            for (int node : element)
-                corners.push_back(mesh.points[static_cast<std::size_t>(node)]);
-            out << "  <polygon points=\"" << frame.pointList(corners) << "\" fill=\"none\" "
-                << "stroke=\"" << svgColor(view.getColorMesh()) << "\" stroke-width=\"1\"/>\n";
-        }
-    }
-    for (const SegmentPtr& segment : view.getSegments()) {
-        out << "  <polyline points=\"" << frame.pointList(segment->getPolylinePts())
-            << "\" fill=\"none\" stroke=\"" << svgColor(view.getColorSegment())
-            << "\" stroke-width=\"1.5\"/>\n";
-        writeSvgDots(segment->getSdvPoints(), frame, view.getColorSdvPoint(), 2.0, out);
-    }
-    writeSvgDots(view.getPoints(), frame, view.getColorPoint(), 3.0, out);
+    for (const DrawPrimitive& primitive : DrawList::ofView(view))
+        writeSvgPrimitive(primitive, frame, out);
     out << "</svg>\n";
     return out.str();
 }

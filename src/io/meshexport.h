@@ -34,6 +34,8 @@ class MeshExport {
     static std::string toMsh(const ConformingMesh& mesh);
     // Cell data "region": the tag k of the element's region, as in toMsh.
     static std::string toVtu(const ConformingMesh& mesh);
+    // The view's draw list, in its order and colours, the model's extent
+    // fitted into a picture 800 units wide.
     static std::string toSvg(const AppView& view);
 
     // Chooses the format by the extension; refuses MSH and VTU for a model

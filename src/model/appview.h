@@ -6,19 +6,15 @@
 #include "model/patch.h"
 #include "model/segment.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
 class AppModel;
 class CurveReshape;
 
-// An RGB triple, each component in [0, 1].
-using Color = std::array<double, 3>;
-
-// The read side of the model for the canvas: what to draw and in which
-// colour, plus selection and snapping at a mouse position. Every pick and
-// snap query stores its tolerance as the model's current tolerance.
+// The read side of the model for the canvas: what to draw, plus selection
+// and snapping at a mouse position. Every pick and snap query stores its tolerance as the model's
+// current tolerance.
 class AppView {
   public:
     // The result of a snap: the snapped coordinates, or the given ones when
@@ -56,19 +52,6 @@ class AppView {
 
     // The extent of the model; (0, 10, 0, 10) when it is empty.
     BoundBox getBoundBox() const;
-
-    Color getColorBackground() const { return colorBackground; }
-    Color getColorSelection() const { return colorSelection; }
-    Color getColorPoint() const { return colorPoint; }
-    Color getColorPointSelection() const { return colorPointSelection; }
-    Color getColorSegment() const { return colorSegment; }
-    Color getColorSegmentSelection() const { return colorSegmentSelection; }
-    Color getColorPatch() const { return colorPatch; }
-    Color getColorPatchSelection() const { return colorPatchSelection; }
-    Color getColorCollecting() const { return colorCollecting; }
-    Color getColorGrid() const { return colorGrid; }
-    Color getColorSdvPoint() const { return colorSdvPoint; }
-    Color getColorMesh() const { return colorMesh; }
 
     // Deletes the selected segments (with the patches they bound) and the
     // selected patches.
@@ -128,19 +111,6 @@ class AppView {
 
     AppModel* model;
     CurveReshape* reshape;
-
-    Color colorBackground{1.0, 1.0, 1.0};
-    Color colorSelection{1.0, 0.0, 0.0};
-    Color colorPoint{0.0, 0.0, 0.5};
-    Color colorPointSelection{1.0, 0.0, 0.0};
-    Color colorSegment{0.0, 0.0, 0.0};
-    Color colorSegmentSelection{1.0, 0.0, 0.0};
-    Color colorPatch{0.75, 0.75, 0.75};
-    Color colorPatchSelection{1.0, 0.75, 0.75};
-    Color colorCollecting{1.0, 0.0, 0.0};
-    Color colorGrid{0.0, 0.0, 0.0};
-    Color colorSdvPoint{0.0, 0.0, 0.5};
-    Color colorMesh{0.0, 0.0, 0.75};
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "guisupport/controllerfixture.h"
 
+#include "model/drawlist.h"
 #include "model/grid.h"
 
 #include <QImage>
@@ -299,7 +300,7 @@ TEST_F(GLCanvasTest, PointerMovesOverTheKeptModelPictureShowTheSamePixelsAsAFres
     driver->move(rubberBandEnd);
     const QImage kept = canvas->grabFramebuffer();
     EXPECT_TRUE(kept == fresh);
-    const Color collecting = view().getColorCollecting();
+    const Color collecting = DrawStyle::COLOR_COLLECTING;
     EXPECT_TRUE(driver->showsNear(3.25, 3.75,
                                   QColor::fromRgbF(collecting[0], collecting[1], collecting[2])));
 }

@@ -65,7 +65,7 @@ TEST_F(PatchMeshingWindowTest, ApplyMeshesTheSelectedRegionsAndShowsTheMeshLines
     EXPECT_FALSE(square->isSelected());
     EXPECT_EQ(square->getMesh().elements.size(), 4u);
     EXPECT_TRUE(other->getMesh().elements.empty());
-    const QColor meshColor = pixelColor(view().getColorMesh());
+    const QColor meshColor = pixelColor(DrawStyle::COLOR_MESH);
     EXPECT_TRUE(driver->showsNear(3.0, 2.0, meshColor));
     EXPECT_TRUE(driver->showsNear(2.0, 3.0, meshColor));
     EXPECT_FALSE(driver->showsNear(2.0, 2.0, meshColor));

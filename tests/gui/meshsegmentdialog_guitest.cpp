@@ -48,7 +48,7 @@ TEST_F(SegmentSubdivWindowTest, ApplySubdividesTheSelectedSegmentsAndShowsTheirP
     EXPECT_FALSE(selected->isSelected());
     EXPECT_EQ(selected->getNumberSdv(), 4);
     EXPECT_EQ(other->getNumberSdv(), 1);
-    const QColor sdvColor = pixelColor(view().getColorSdvPoint());
+    const QColor sdvColor = pixelColor(DrawStyle::COLOR_SDV_POINT);
     EXPECT_TRUE(driver->showsNear(3.0, 2.0, sdvColor));
     EXPECT_FALSE(driver->showsNear(3.0, 6.0, sdvColor));
 }

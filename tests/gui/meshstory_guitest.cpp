@@ -44,7 +44,7 @@ TEST_F(MeshStoryTest, DrawASquareMakeItARegionSubdivideAndMeshIt)
     const PatchMesh mesh = model().getPatches().front()->getMesh();
     EXPECT_EQ(mesh.points.size(), 25u);
     EXPECT_EQ(mesh.elements.size(), 16u);
-    const QColor meshColor = pixelColor(view().getColorMesh());
+    const QColor meshColor = pixelColor(DrawStyle::COLOR_MESH);
     for (double x : {3.0, 4.0, 5.0})
         EXPECT_TRUE(driver->showsNear(x, 4.5, meshColor)) << "mesh line at x = " << x;
 }

@@ -1,7 +1,7 @@
 #ifndef MESHWINDOWFIXTURE_H
 #define MESHWINDOWFIXTURE_H
 
-#include "model/appview.h"
+#include "model/drawlist.h"
 #include "guisupport/controllerfixture.h"
 #include "gui/meshpatchdialog.h"
 #include "gui/meshsegmentdialog.h"
