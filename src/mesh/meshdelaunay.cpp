@@ -305,8 +305,10 @@ class HoleEdges {
     // Whether the library's triangle lies on the region's side of every hole
     // edge among its sides (exact orientation tests), so that it is in no hole
     // that it borders.
-    bool bordersNoHoleFromInside(const int corner[3], const triangulateio& out) const
+    bool isOutsideTheHolesItBorders(const int corner[3], const triangulateio& out) const
     {
+        if (directed.empty())
+            return true;
         for (int k = 0; k < 3; ++k) {
             const int a = corner[k];
             const int b = corner[(k + 1) % 3];
@@ -425,7 +427,7 @@ MeshResult meshInUnitFrame(const std::vector<PntPtr>& bdryPts, const std::vector
                                vertexOf(libraryCorner[2])};
         const bool allKept =
             std::all_of(corner, corner + 3, [&](int v) { return newIndex[v] >= 0; });
-        if (!allKept || !holeEdges.bordersNoHoleFromInside(libraryCorner, out.io))
+        if (!allKept || !holeEdges.isOutsideTheHolesItBorders(libraryCorner, out.io))
             continue;
         const bool allBoundary = std::all_of(corner, corner + 3, [&](int v) { return v < nBdry; });
         if (allBoundary) {
