@@ -241,7 +241,7 @@ struct InteriorPointResult {
 // largest one whose centroid lies strictly inside it by the exact
 // orientation test (an ear lies within the polygon, so a point strictly
 // inside an ear is strictly inside the polygon). A polygon that cannot be cut
-// into ears with area has none.
+// into ears with area, such as one whose points lie along a line, gets none.
 InteriorPointResult interiorPoint(std::vector<PntPtr> polygon)
 {
     if (!CompGeom::isCounterClockwisePolygon(polygon))
