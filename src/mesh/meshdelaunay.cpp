@@ -3,12 +3,15 @@
 #include "compgeom/compgeom.h"
 #include "compgeom/polygonedgeindex.h"
 #include "compgeom/decimaltext.h"
+#include "compgeom/tesselation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -41,13 +44,36 @@ struct TriangleOutput {
     }
 };
 
-double longestEdge(const std::vector<PntPtr>& loop)
+// Where a loop's points lie in the concatenated boundary points.
+struct LoopRange {
+    std::size_t begin = 0;
+    std::size_t size = 0;
+
+    // The index of the point after point i along the closed loop.
+    std::size_t next(std::size_t i) const { return i + 1 < begin + size ? i + 1 : begin; }
+};
+
+// Calls edge(i, j) for each edge of each closed loop, from point i to point j.
+template <typename Edge> void forEachLoopEdge(const std::vector<LoopRange>& loops, Edge edge)
 {
-    double longest = Pnt2D::euclidiandistance(*loop[0], *loop[1]);
-    for (std::size_t i = 1; i < loop.size(); ++i)
-        longest =
-            std::max(longest, Pnt2D::euclidiandistance(*loop[i], *loop[(i + 1) % loop.size()]));
+    for (const LoopRange& loop : loops)
+        for (std::size_t i = loop.begin; i < loop.begin + loop.size; ++i)
+            edge(i, loop.next(i));
+}
+
+double longestEdge(const std::vector<PntPtr>& pts, const std::vector<LoopRange>& loops)
+{
+    double longest = 0.0;
+    forEachLoopEdge(loops, [&](std::size_t i, std::size_t j) {
+        longest = std::max(longest, Pnt2D::euclidiandistance(*pts[i], *pts[j]));
+    });
     return longest;
+}
+
+std::vector<PntPtr> loopPoints(const std::vector<PntPtr>& pts, const LoopRange& loop)
+{
+    const auto begin = pts.begin() + static_cast<std::ptrdiff_t>(loop.begin);
+    return {begin, begin + static_cast<std::ptrdiff_t>(loop.size)};
 }
 
 // "a" and the area in plain positional notation (the library reads only
@@ -96,8 +122,8 @@ bool spansArea(const std::vector<PntPtr>& pts)
 // The boundary points as the library is given them: each place once, in
 // the order of the first boundary point there. Of several input vertices at
 // one place the library keeps one, of its own choosing, and fails on a
-// segment that ends at another; a boundary that touches or retraces itself
-// passes a place more than once.
+// segment that ends at another; a boundary that touches or retraces itself,
+// or loops that touch each other, pass a place more than once.
 struct BoundaryPlaces {
     std::vector<REAL> coords;    // x and y of each place
     std::vector<int> placeOf;    // per boundary point, the index of its place
@@ -120,21 +146,21 @@ struct BoundaryPlaces {
 
     int count() const { return static_cast<int>(firstPoint.size()); }
 
-    // The closed polygon's edges as pairs of place indices, edge i from point
-    // i to the next, each edge once: an edge within one place and an edge
-    // already given in either direction (a retraced one) are left out.
-    std::vector<int> segments() const
+    // The closed loops' edges as pairs of place indices, each edge once: an
+    // edge within one place and an edge already given in either direction (a
+    // retraced one) are left out.
+    std::vector<int> segments(const std::vector<LoopRange>& loops) const
     {
         std::set<std::pair<int, int>> given;
         std::vector<int> ends;
-        for (std::size_t i = 0; i < placeOf.size(); ++i) {
+        forEachLoopEdge(loops, [&](std::size_t i, std::size_t j) {
             const int from = placeOf[i];
-            const int to = placeOf[(i + 1) % placeOf.size()];
+            const int to = placeOf[j];
             if (from != to && given.emplace(std::min(from, to), std::max(from, to)).second) {
                 ends.push_back(from);
                 ends.push_back(to);
             }
-        }
+        });
         return ends;
     }
 };
@@ -198,68 +224,157 @@ Pnt2D outputVertex(const triangulateio& out, int index)
     return Pnt2D(out.pointlist[2 * index], out.pointlist[2 * index + 1]);
 }
 
-} // namespace
-
-bool MeshDelaunay::setLoops(const MeshLoops& loops)
+bool strictlyInsideTriangle(const Pnt2D& p, const Pnt2D& a, const Pnt2D& b, const Pnt2D& c)
 {
-    return loops.size() == 1;
+    return CompGeom::signOrient2d(a, b, p) == DetSign::POSITIVE &&
+           CompGeom::signOrient2d(b, c, p) == DetSign::POSITIVE &&
+           CompGeom::signOrient2d(c, a, p) == DetSign::POSITIVE;
 }
 
-bool MeshDelaunay::pickLoop(const std::vector<PntPtr>& loopPts, const Pnt2D& pnt, double tol)
-{
-    for (std::size_t i = 0; i < loopPts.size(); ++i)
-        if (CompGeom::pickLine(*loopPts[i], *loopPts[(i + 1) % loopPts.size()], pnt, tol))
-            return true;
-    return false;
-}
+struct InteriorPointResult {
+    bool status = false;
+    Pnt2D point;
+};
 
-MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& givenPts)
+// A point strictly inside the simple polygon, however non-convex: the
+// centroid of a triangle of the polygon's ear-clipping tessellation, the
+// largest one whose centroid lies strictly inside it by the exact
+// orientation test (an ear lies within the polygon, so a point strictly
+// inside an ear is strictly inside the polygon). A polygon that cannot be cut
+// into ears with area, such as one whose points lie along a line, gets none.
+InteriorPointResult interiorPoint(std::vector<PntPtr> polygon)
 {
-    if (!std::all_of(givenPts.begin(), givenPts.end(),
-                     [](const PntPtr& p) { return isFinite(*p); }))
-        return {};
-    // A boundary that encloses no area has no triangles: its nodes alone are the mesh.
-    if (givenPts.size() < 3)
-        return {true, givenPts, {}};
-    const UnitFrame frame(givenPts);
-    if (!(frame.half > 0.0))
-        return {true, givenPts, {}};
-    std::vector<PntPtr> bdryPts;
-    bdryPts.reserve(givenPts.size());
-    for (const PntPtr& p : givenPts)
-        bdryPts.push_back(frame.toUnit(*p));
-    if (!spansArea(bdryPts))
-        return {true, givenPts, {}};
-
-    MeshResult unitMesh = meshInUnitFrame(bdryPts);
-    // Back to the model's frame: the boundary nodes are the given point
-    // objects themselves (a segment's subdivision point is then the same node
-    // in every region that the segment bounds), the inserted ones are moved
-    // and scaled back in place.
-    std::vector<PntPtr>& points = unitMesh.points;
-    for (std::size_t v = 0; v < points.size(); ++v) {
-        if (v < givenPts.size())
-            points[v] = givenPts[v];
-        else
-            *points[v] = frame.fromUnit(*points[v]);
+    if (!CompGeom::isCounterClockwisePolygon(polygon))
+        std::reverse(polygon.begin(), polygon.end());
+    std::vector<std::array<Pnt2D, 3>> ears;
+    for (const TriangleIndices& t : Tesselation::tessellate(polygon))
+        ears.push_back({*polygon[t[0]], *polygon[t[1]], *polygon[t[2]]});
+    const auto area = [](const std::array<Pnt2D, 3>& t) {
+        return CompGeom::valOrient2d(t[0], t[1], t[2]);
+    };
+    std::sort(ears.begin(), ears.end(),
+              [&](const auto& s, const auto& t) { return area(s) > area(t); });
+    for (const auto& [a, b, c] : ears) {
+        const Pnt2D centroid = (a + b + c) / 3.0;
+        if (strictlyInsideTriangle(centroid, a, b, c))
+            return {true, centroid};
     }
-    return unitMesh;
+    return {};
 }
 
-// The boundary here lies in the square [-1, 1] x [-1, 1] and spans an area.
-MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
+// The region between the loops, the outer loop first: inside the outer loop
+// and inside no hole, by plain point-in-polygon tests, or within tol of an
+// edge of any loop.
+class RegionIndex {
+  public:
+    explicit RegionIndex(const std::vector<std::vector<PntPtr>>& loops)
+    {
+        for (const std::vector<PntPtr>& loop : loops)
+            edges.emplace_back(loop);
+    }
+
+    bool isInside(const Pnt2D& p) const
+    {
+        return edges.front().isInside(p) &&
+               std::none_of(edges.begin() + 1, edges.end(),
+                            [&](const PolygonEdgeIndex& hole) { return hole.isInside(p); });
+    }
+
+    bool isPicked(const Pnt2D& p, double tol) const
+    {
+        return std::any_of(edges.begin(), edges.end(),
+                           [&](const PolygonEdgeIndex& loop) { return loop.isPicked(p, tol); });
+    }
+
+  private:
+    std::vector<PolygonEdgeIndex> edges;
+};
+
+// The holes' edges, as pairs of library vertices in the holes' (clockwise)
+// direction, which keeps the region on their left.
+class HoleEdges {
+  public:
+    HoleEdges(const BoundaryPlaces& places, const std::vector<LoopRange>& holes)
+    {
+        forEachLoopEdge(holes, [&](std::size_t i, std::size_t j) {
+            if (places.placeOf[i] != places.placeOf[j])
+                directed.emplace(places.placeOf[i], places.placeOf[j]);
+        });
+    }
+
+    // Whether the library's triangle lies on the region's side of every hole
+    // edge among its sides (exact orientation tests), so that it is in no hole
+    // that it borders.
+    bool isOutsideTheHolesItBorders(const int corner[3], const triangulateio& out) const
+    {
+        if (directed.empty())
+            return true;
+        for (int k = 0; k < 3; ++k) {
+            const int a = corner[k];
+            const int b = corner[(k + 1) % 3];
+            const Pnt2D opposite = outputVertex(out, corner[(k + 2) % 3]);
+            for (const auto& [from, to] : {std::make_pair(a, b), std::make_pair(b, a)})
+                if (directed.count({from, to}) != 0 &&
+                    CompGeom::signOrient2d(outputVertex(out, from), outputVertex(out, to),
+                                           opposite) != DetSign::POSITIVE)
+                    return false;
+        }
+        return true;
+    }
+
+  private:
+    std::set<std::pair<int, int>> directed;
+};
+
+// The loops in the given points, the outer one first: all the points when
+// no sizes are set, none when the points do not add up to the sizes.
+std::vector<LoopRange> loopRanges(const std::vector<std::size_t>& loopSizes, std::size_t pointCount)
 {
-    const double edge = longestEdge(bdryPts);
+    if (loopSizes.empty())
+        return {{0, pointCount}};
+    std::vector<LoopRange> loops;
+    std::size_t begin = 0;
+    for (std::size_t size : loopSizes) {
+        loops.push_back({begin, size});
+        begin += size;
+    }
+    if (begin != pointCount)
+        return {};
+    return loops;
+}
+
+// The boundary here lies in the square [-1, 1] x [-1, 1] and its outer
+// loop spans an area. Fails when a hole encloses no area.
+MeshResult meshInUnitFrame(const std::vector<PntPtr>& bdryPts, const std::vector<LoopRange>& loops)
+{
+    const double edge = longestEdge(bdryPts, loops);
     const double maxArea = edge * edge * std::sqrt(3.0) / 4.0;
     const int nBdry = static_cast<int>(bdryPts.size());
 
+    // The library removes the triangles it reaches from a point inside each
+    // hole without crossing a segment.
+    std::vector<std::vector<PntPtr>> loopPolygons;
+    std::vector<REAL> holePoints;
+    for (const LoopRange& loop : loops) {
+        loopPolygons.push_back(loopPoints(bdryPts, loop));
+        if (loopPolygons.size() == 1)
+            continue;
+        const InteriorPointResult inHole = interiorPoint(loopPolygons.back());
+        if (!inHole.status)
+            return {};
+        holePoints.push_back(inHole.point.x);
+        holePoints.push_back(inHole.point.y);
+    }
+
     BoundaryPlaces places(bdryPts);
-    std::vector<int> segments = places.segments();
+    std::vector<int> segments = places.segments(loops);
     triangulateio in{};
     in.pointlist = places.coords.data();
     in.numberofpoints = places.count();
     in.segmentlist = segments.data();
     in.numberofsegments = static_cast<int>(segments.size() / 2);
+    in.holelist = holePoints.data();
+    in.numberofholes = static_cast<int>(holePoints.size() / 2);
     TriangleOutput out;
     std::string options = switches(maxArea);
     triangulate(options.data(), &in, &out.io, nullptr);
@@ -277,16 +392,16 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
     };
 
     // Boundary vertices keep their indices; an inserted vertex is kept when it
-    // lies on the boundary or inside it. The index answers as pickLoop and
-    // isPointInPolygon over the whole boundary would; the inside test, the
+    // lies on a loop or in the region between them. The index answers as
+    // pickLoop and isPointInPolygon over each loop would; the inside test, the
     // cheaper one, goes first.
     const double tol = 0.001 * edge;
-    const PolygonEdgeIndex boundary(bdryPts);
+    const RegionIndex region(loopPolygons);
     std::vector<int> newIndex(static_cast<std::size_t>(nBdry + nInserted), -1);
     int keptCount = 0;
     for (int v = 0; v < nBdry + nInserted; ++v) {
         const Pnt2D p = vertexAt(v);
-        if (v < nBdry || boundary.isInside(p) || boundary.isPicked(p, tol))
+        if (v < nBdry || region.isInside(p) || region.isPicked(p, tol))
             newIndex[v] = keptCount++;
     }
     // The boundary nodes are the given point objects, in their order.
@@ -295,13 +410,15 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
         pointsInOneBlock(vertexAt, newIndex, nBdry, keptCount - nBdry);
     points.insert(points.end(), inserted.begin(), inserted.end());
 
-    // The boundary edges bound the triangulation, and the library decides
-    // its triangles with exact predicates, so it leaves no triangle across a
-    // concavity or a run of nearly collinear boundary points. A triangle of
-    // boundary vertices alone is still dropped when its centroid is outside
-    // or when its corners are collinear up to the rounding of the orientation
-    // test (it has no area to give); any triangle whose orientation is
-    // certain stays, however small.
+    // The loops' edges bound the triangulation, and the library decides its
+    // triangles with exact predicates, so it leaves no triangle across a
+    // concavity, a run of nearly collinear boundary points or a hole. Still, a
+    // triangle that borders a hole from inside is dropped (exact orientation
+    // test), and so is a triangle of boundary vertices alone when its centroid
+    // is outside the region or when its corners are collinear up to the
+    // rounding of the orientation test (it has no area to give); any triangle
+    // whose orientation is certain stays, however small.
+    const HoleEdges holeEdges(places, std::vector<LoopRange>(loops.begin() + 1, loops.end()));
     std::vector<MeshElement> triangles;
     triangles.reserve(static_cast<std::size_t>(out.io.numberoftriangles));
     for (int t = 0; t < out.io.numberoftriangles; ++t) {
@@ -310,14 +427,14 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
                                vertexOf(libraryCorner[2])};
         const bool allKept =
             std::all_of(corner, corner + 3, [&](int v) { return newIndex[v] >= 0; });
-        if (!allKept)
+        if (!allKept || !holeEdges.isOutsideTheHolesItBorders(libraryCorner, out.io))
             continue;
         const bool allBoundary = std::all_of(corner, corner + 3, [&](int v) { return v < nBdry; });
         if (allBoundary) {
             const Pnt2D a = vertexAt(corner[0]);
             const Pnt2D b = vertexAt(corner[1]);
             const Pnt2D c = vertexAt(corner[2]);
-            if (!boundary.isInside((a + b + c) / 3.0) || !certainlyNotCollinear(a, b, c))
+            if (!region.isInside((a + b + c) / 3.0) || !certainlyNotCollinear(a, b, c))
                 continue;
         }
         triangles.push_back({newIndex[corner[0]], newIndex[corner[1]], newIndex[corner[2]]});
@@ -326,7 +443,77 @@ MeshResult MeshDelaunay::meshInUnitFrame(const std::vector<PntPtr>& bdryPts)
     return {true, std::move(points), std::move(triangles)};
 }
 
+} // namespace
+
+// One loop is taken as it is, whatever its counts, and then every point
+// given to generateMesh lies on it. Of several loops each must have at least
+// three points, so that it can enclose an area.
+bool MeshDelaunay::setLoops(const MeshLoops& loops)
+{
+    loopSizes.clear();
+    if (loops.size() == 1)
+        return true;
+    for (const std::vector<int>& counts : loops) {
+        const bool countsSubdivisions =
+            std::all_of(counts.begin(), counts.end(), [](int count) { return count >= 1; });
+        const std::size_t size = std::accumulate(counts.begin(), counts.end(), std::size_t{0});
+        if (!countsSubdivisions || size < 3) {
+            loopSizes.clear();
+            return false;
+        }
+        loopSizes.push_back(size);
+    }
+    return !loopSizes.empty();
+}
+
+bool MeshDelaunay::pickLoop(const std::vector<PntPtr>& loopPts, const Pnt2D& pnt, double tol)
+{
+    for (std::size_t i = 0; i < loopPts.size(); ++i)
+        if (CompGeom::pickLine(*loopPts[i], *loopPts[(i + 1) % loopPts.size()], pnt, tol))
+            return true;
+    return false;
+}
+
+MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& givenPts)
+{
+    if (!std::all_of(givenPts.begin(), givenPts.end(),
+                     [](const PntPtr& p) { return isFinite(*p); }))
+        return {};
+    const std::vector<LoopRange> loops = loopRanges(loopSizes, givenPts.size());
+    if (loops.empty())
+        return {};
+    // An outer loop that encloses no area has no triangles: the nodes alone are the mesh.
+    if (loops.front().size < 3)
+        return {true, givenPts, {}};
+    const UnitFrame frame(givenPts);
+    if (!(frame.half > 0.0))
+        return {true, givenPts, {}};
+    std::vector<PntPtr> bdryPts;
+    bdryPts.reserve(givenPts.size());
+    for (const PntPtr& p : givenPts)
+        bdryPts.push_back(frame.toUnit(*p));
+    if (!spansArea(loopPoints(bdryPts, loops.front())))
+        return {true, givenPts, {}};
+
+    MeshResult unitMesh = meshInUnitFrame(bdryPts, loops);
+    if (!unitMesh.status)
+        return {};
+    // Back to the model's frame: the boundary nodes are the given point
+    // objects themselves (a segment's subdivision point is then the same node
+    // in every region that the segment bounds), the inserted ones are moved
+    // and scaled back in place.
+    std::vector<PntPtr>& points = unitMesh.points;
+    for (std::size_t v = 0; v < points.size(); ++v) {
+        if (v < givenPts.size())
+            points[v] = givenPts[v];
+        else
+            *points[v] = frame.fromUnit(*points[v]);
+    }
+    return unitMesh;
+}
+
 std::string MeshDelaunay::describeNeeds() const
 {
-    return "Delaunay triangulation needs one boundary loop with finite coordinates.";
+    return "Delaunay triangulation needs boundary loops with finite coordinates, each hole "
+           "enclosing an area.";
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// Subdivision counts of a patch's segments, one list per boundary loop.
+// Subdivision counts of a patch's segments, one list per boundary loop: the
+// outer loop first, then the holes.
 using MeshLoops = std::vector<std::vector<int>>;
 
 struct MeshResult {
@@ -19,12 +20,20 @@ struct MeshResult {
 // Common interface of the patch mesh generators. A generator is used in two
 // steps on the same patch: setLoops checks the boundary divisions and keeps
 // what generateMesh needs; generateMesh then builds the mesh from the
-// patch's boundary points (counter-clockwise, first point not repeated).
+// patch's boundary points, those of all loops in the order of setLoops, each
+// loop's first point not repeated: the outer loop's counter-clockwise, then
+// each hole's clockwise (the region is on the left of every loop). Loop k
+// has as many points as the sum of its subdivision counts.
 class MeshGenerator {
   public:
     static constexpr int TRANSFIN_BILINEAR = 1;
     static constexpr int TRANSFIN_TRILINEAR = 2;
     static constexpr int DELAUNAY_TRIANGULATION = 3;
+
+    // What the transfinite generators tell of a region with holes, which no
+    // map of a square or a triangle covers.
+    static constexpr const char* TRANSFINITE_NEEDS_NO_HOLES =
+        "Transfinite meshing needs a region without holes.";
 
     virtual ~MeshGenerator() = default;
 

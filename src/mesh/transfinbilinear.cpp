@@ -7,6 +7,7 @@ bool TransfinBilinear::setLoops(const MeshLoops& loops)
 {
     nu = 0;
     nv = 0;
+    refusedHoles = loops.size() > 1;
     if (loops.size() != 1 || loops[0].size() != 4)
         return false;
     const std::vector<int>& counts = loops[0];
@@ -77,6 +78,8 @@ MeshResult TransfinBilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
 
 std::string TransfinBilinear::describeNeeds() const
 {
+    if (refusedHoles)
+        return TRANSFINITE_NEEDS_NO_HOLES;
     return "Bilinear mapping needs four boundary curves, with equal subdivisions on opposite "
            "sides.";
 }

@@ -20,6 +20,8 @@ class TransfinBilinear : public MeshGenerator {
   private:
     int nu = 0;
     int nv = 0;
+    // Whether the loops last given had holes, the reason they were refused.
+    bool refusedHoles = false;
 };
 
 #endif

@@ -6,6 +6,7 @@
 bool TransfinTrilinear::setLoops(const MeshLoops& loops)
 {
     n = 0;
+    refusedHoles = loops.size() > 1;
     if (loops.size() != 1 || loops[0].size() != 3)
         return false;
     const std::vector<int>& counts = loops[0];
@@ -81,5 +82,7 @@ MeshResult TransfinTrilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
 
 std::string TransfinTrilinear::describeNeeds() const
 {
+    if (refusedHoles)
+        return TRANSFINITE_NEEDS_NO_HOLES;
     return "Trilinear mapping needs three boundary curves, with equal subdivisions on all three.";
 }

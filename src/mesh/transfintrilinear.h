@@ -18,6 +18,8 @@ class TransfinTrilinear : public MeshGenerator {
 
   private:
     int n = 0;
+    // Whether the loops last given had holes, the reason they were refused.
+    bool refusedHoles = false;
 };
 
 #endif

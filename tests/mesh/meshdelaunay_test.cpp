@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -39,13 +41,30 @@ void expectBoundaryNodesFirst(const MeshResult& mesh, const std::vector<PntPtr>&
 
 } // namespace
 
-TEST(MeshDelaunay, AcceptsExactlyOneLoopOfAnyLength)
+// One loop is taken whatever its counts; of several loops each needs counts
+// of at least one that add up to three points or more, enough to enclose an
+// area.
+TEST(MeshDelaunay, AcceptsOneLoopOfAnyLengthAndLoopsThatCanEncloseAnArea)
 {
-    MeshDelaunay generator;
-    EXPECT_TRUE(generator.setLoops({{1}}));
-    EXPECT_TRUE(generator.setLoops({{3, 1, 4, 1, 5}}));
-    EXPECT_FALSE(generator.setLoops({}));
-    EXPECT_FALSE(generator.setLoops({{1, 1, 1}, {1, 1, 1}}));
+    const struct {
+        MeshLoops loops;
+        bool accepted;
+    } cases[] = {
+        {{{1}}, true},
+        {{{3, 1, 4, 1, 5}}, true},
+        {{}, false},
+        {{{1, 1, 1}, {1, 1, 1}}, true},
+        {{{4}, {3}, {2, 2}, {1, 1, 1}}, true},
+        {{{4}, {2}}, false},
+        {{{4}, {1, 1}}, false},
+        {{{2}, {3}}, false},
+        {{{4}, {3, 0}}, false},
+        {{{4}, {-1, 5}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
+        EXPECT_EQ(MeshDelaunay().setLoops(c.loops), c.accepted);
+    }
 }
 
 // Every shared region, evenly or gradedly subdivided: the mesh fills each of
@@ -362,4 +381,290 @@ TEST(MeshDelaunay, RefusesANonFiniteBoundaryAndMeshesOneStartingWithARepeatedPoi
     ASSERT_TRUE(mesh.status);
     expectBoundaryNodesFirst(mesh, repeated);
     EXPECT_TRUE(isSoundMesh(mesh, repeated));
+}
+
+namespace {
+
+// Exactly on the closed segment ab: collinear by the exact orientation test
+// and within the segment's box.
+bool onSegment(const Pnt2D& a, const Pnt2D& b, const Pnt2D& p)
+{
+    return CompGeom::signOrient2d(a, b, p) == DetSign::ZERO && std::min(a.x, b.x) <= p.x &&
+           p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+}
+
+bool onPolygon(const std::vector<PntPtr>& polygon, const Pnt2D& p)
+{
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+        if (onSegment(*polygon[i], *polygon[(i + 1) % polygon.size()], p))
+            return true;
+    return false;
+}
+
+// Exact point-in-polygon, either orientation: the even-odd count of the
+// edges that cross the ray from p towards increasing x, each edge spanning
+// the ray's height half-open and decided by the exact orientation test. A
+// point on an edge is not strictly inside.
+bool strictlyInside(const std::vector<PntPtr>& polygon, const Pnt2D& p)
+{
+    if (onPolygon(polygon, p))
+        return false;
+    bool inside = false;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Pnt2D& a = *polygon[i];
+        const Pnt2D& b = *polygon[(i + 1) % polygon.size()];
+        if ((a.y > p.y) == (b.y > p.y))
+            continue;
+        const bool upward = b.y > a.y;
+        if ((CompGeom::signOrient2d(a, b, p) == DetSign::POSITIVE) == upward)
+            inside = !inside;
+    }
+    return inside;
+}
+
+// The area the closed polygon encloses, positive when counter-clockwise,
+// summed about its first vertex so that the polygon's place costs no
+// precision.
+long double polygonArea(const std::vector<PntPtr>& polygon)
+{
+    long double area2 = 0.0L;
+    for (std::size_t i = 1; i + 1 < polygon.size(); ++i)
+        area2 += Pnt2D::crossprod(*polygon[i] - *polygon[0], *polygon[i + 1] - *polygon[0]);
+    return area2 / 2.0L;
+}
+
+std::vector<PntPtr> concatenated(const std::vector<std::vector<PntPtr>>& loops)
+{
+    std::vector<PntPtr> all;
+    for (const auto& loop : loops)
+        all.insert(all.end(), loop.begin(), loop.end());
+    return all;
+}
+
+// Each point of a loop is a segment end of its own.
+MeshLoops eachPointASegment(const std::vector<std::vector<PntPtr>>& loops)
+{
+    MeshLoops counts;
+    for (const auto& loop : loops)
+        counts.push_back(std::vector<int>(loop.size(), 1));
+    return counts;
+}
+
+MeshResult meshBetween(const std::vector<std::vector<PntPtr>>& loops)
+{
+    MeshDelaunay generator;
+    EXPECT_TRUE(generator.setLoops(eachPointASegment(loops)));
+    return generator.generateMesh(concatenated(loops));
+}
+
+// Every loop edge, from a point to the next of its loop, is the side of
+// exactly one element, running along it the loop's way (so no node was
+// inserted on it and no element lies beyond it); every other element side is
+// the side of exactly one other element, running the other way. Nodes are
+// told apart by index, the loops' points being the first nodes.
+void expectConformsToLoops(const MeshResult& mesh, const std::vector<std::vector<PntPtr>>& loops)
+{
+    std::set<std::pair<int, int>> loopEdges;
+    int begin = 0;
+    for (const auto& loop : loops) {
+        const int n = static_cast<int>(loop.size());
+        for (int i = 0; i < n; ++i)
+            loopEdges.emplace(begin + i, begin + (i + 1) % n);
+        begin += n;
+    }
+    std::map<std::pair<int, int>, int> sides;
+    for (const MeshElement& element : mesh.elements)
+        for (std::size_t k = 0; k < element.size(); ++k)
+            ++sides[{element[k], element[(k + 1) % element.size()]}];
+    for (const auto& [side, count] : sides) {
+        EXPECT_EQ(count, 1) << "side " << side.first << "-" << side.second;
+        const bool onLoop = loopEdges.count(side) != 0;
+        const bool paired = sides.count({side.second, side.first}) != 0;
+        EXPECT_NE(onLoop, paired) << "side " << side.first << "-" << side.second;
+    }
+    for (const auto& edge : loopEdges)
+        EXPECT_EQ(sides.count(edge), 1u) << "loop edge " << edge.first << "-" << edge.second;
+}
+
+// The mesh of the area between the loops, the outer one first: checked
+// against the loops' polygons with exact predicates and against their areas.
+void expectMeshBetweenLoops(const MeshResult& mesh, const std::vector<std::vector<PntPtr>>& loops)
+{
+    ASSERT_TRUE(mesh.status);
+    EXPECT_TRUE(isValidMesh(mesh.points, mesh.elements));
+    expectBoundaryNodesFirst(mesh, concatenated(loops));
+    expectConformsToLoops(mesh, loops);
+
+    const std::vector<PntPtr>& outer = loops.front();
+    const auto inAHole = [&](const Pnt2D& p) {
+        return std::any_of(loops.begin() + 1, loops.end(),
+                           [&](const auto& hole) { return strictlyInside(hole, p); });
+    };
+    for (std::size_t n = 0; n < mesh.points.size(); ++n) {
+        const Pnt2D& p = *mesh.points[n];
+        EXPECT_TRUE(strictlyInside(outer, p) || onPolygon(outer, p)) << "node " << n;
+        EXPECT_FALSE(inAHole(p)) << "node " << n;
+    }
+    long double elementsArea = 0.0L;
+    for (std::size_t e = 0; e < mesh.elements.size(); ++e) {
+        const MeshElement& t = mesh.elements[e];
+        const Pnt2D centroid = (*mesh.points[t[0]] + *mesh.points[t[1]] + *mesh.points[t[2]]) / 3.0;
+        EXPECT_TRUE(strictlyInside(outer, centroid)) << "element " << e;
+        EXPECT_FALSE(inAHole(centroid)) << "element " << e;
+        elementsArea += triangleArea(mesh, t);
+    }
+    long double regionArea = polygonArea(outer);
+    for (auto hole = loops.begin() + 1; hole != loops.end(); ++hole)
+        regionArea += polygonArea(*hole); // clockwise: negative
+    EXPECT_LE(std::abs(elementsArea - regionArea), 1e-12L * regionArea)
+        << "elements " << static_cast<double>(elementsArea) << ", region "
+        << static_cast<double>(regionArea);
+}
+
+std::vector<Pnt2D> circle(const Pnt2D& centre, double radius, int n)
+{
+    std::vector<Pnt2D> pts;
+    for (int k = 0; k < n; ++k)
+        pts.push_back(centre +
+                      Pnt2D(std::cos(2 * M_PI * k / n), std::sin(2 * M_PI * k / n)) * radius);
+    return pts;
+}
+
+// A cubic Bézier arch from (7.5, 2) to (9.5, 2) sampled at n parts, closed by
+// its chord in three parts, counter-clockwise.
+std::vector<Pnt2D> bezierArch(int n)
+{
+    const Pnt2D p0(9.5, 2), p1(9.5, 5.5), p2(7.5, 5.5), p3(7.5, 2);
+    std::vector<Pnt2D> pts;
+    for (int k = 0; k < n; ++k) {
+        const double t = double(k) / n;
+        const double s = 1 - t;
+        pts.push_back(p0 * (s * s * s) + p1 * (3 * s * s * t) + p2 * (3 * s * t * t) +
+                      p3 * (t * t * t));
+    }
+    for (int k = 0; k < 3; ++k)
+        pts.push_back(p3 + (p0 - p3) * (k / 3.0));
+    return pts;
+}
+
+// Holes in the plate [0, 10] x [0, 6], counter-clockwise as drawn.
+const std::vector<Pnt2D> circleHole = circle({2.5, 3}, 1.2, 24);
+// A U open upwards: the middle of its box lies in the notch, outside it.
+const std::vector<Pnt2D> uHole = {{5, 1.5}, {6.5, 1.5}, {6.5, 4.5}, {6, 4.5},
+                                  {6, 2},   {5.5, 2},   {5.5, 4.5}, {5, 4.5}};
+const std::vector<Pnt2D> archHole = bezierArch(16);
+
+// The plate and its holes moved and scaled, the plate's sides in `parts`
+// parts, the holes turned clockwise.
+std::vector<std::vector<PntPtr>> plate(const std::vector<std::vector<Pnt2D>>& holes, int parts,
+                                       double scale, const Pnt2D& offset)
+{
+    const auto placed = [&](std::vector<Pnt2D> pts) {
+        for (Pnt2D& p : pts)
+            p = offset + p * scale;
+        return pts;
+    };
+    std::vector<std::vector<PntPtr>> loops = {
+        dividedPolygon(placed({{0, 0}, {10, 0}, {10, 6}, {0, 6}}), parts)};
+    for (const auto& hole : holes) {
+        std::vector<Pnt2D> clockwise = placed(hole);
+        std::reverse(clockwise.begin(), clockwise.end());
+        loops.push_back(points(clockwise));
+    }
+    return loops;
+}
+
+} // namespace
+
+// Plates with one and with three holes (a circle, a non-convex polyline and
+// a sampled Bézier arch), coarsely and finely subdivided, at sizes and places
+// far apart: the mesh fills the area between the loops and nothing else.
+TEST(MeshDelaunay, MeshesPlatesWithHolesBetweenTheLoops)
+{
+    const struct {
+        double scale;
+        Pnt2D offset;
+    } places[] = {
+        {1.0, {0, 0}}, {1e-3, {-0.5, 2}}, {1e5, {-3e5, 4e5}}, {1e-60, {0, 0}}, {1e60, {0, 0}}};
+    const struct {
+        std::string name;
+        std::vector<std::vector<Pnt2D>> holes;
+    } plates[] = {
+        {"one hole", {circleHole}},
+        {"three holes", {circleHole, uHole, archHole}},
+    };
+    for (const auto& p : plates)
+        for (const auto& place : places)
+            for (int parts : {1, 5}) {
+                SCOPED_TRACE(::testing::Message()
+                             << p.name << ", scale " << place.scale << ", " << parts << " parts");
+                const auto loops = plate(p.holes, parts, place.scale, place.offset);
+                const MeshResult mesh = meshBetween(loops);
+                expectMeshBetweenLoops(mesh, loops);
+
+                double longest = 0.0;
+                for (const auto& loop : loops)
+                    longest = std::max(longest, longestEdge(loop));
+                // Moving the nodes to and from the unit frame rounds their areas.
+                for (const MeshElement& triangle : mesh.elements)
+                    EXPECT_LE(triangleArea(mesh, triangle),
+                              (1 + 1e-12) * longest * longest * std::sqrt(3.0) / 4.0);
+            }
+}
+
+// The area bound comes from the longest edge of any loop: around a hole with
+// long sides in a finely divided plate the elements are on average larger
+// than the plate's edges alone would allow, so some of them are.
+TEST(MeshDelaunay, AreaBoundComesFromTheLongestEdgeOfAnyLoop)
+{
+    const std::vector<std::vector<PntPtr>> loops = {
+        dividedPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 16),
+        points({{1, 1}, {1, 3}, {3, 3}, {3, 1}}),
+    };
+    const MeshResult mesh = meshBetween(loops);
+    expectMeshBetweenLoops(mesh, loops);
+
+    const double holeBound = 2.0 * 2.0 * std::sqrt(3.0) / 4.0;
+    const double plateBound = 0.25 * 0.25 * std::sqrt(3.0) / 4.0;
+    for (const MeshElement& triangle : mesh.elements)
+        EXPECT_LE(triangleArea(mesh, triangle), holeBound);
+    EXPECT_LT(static_cast<double>(mesh.elements.size()) * plateBound, 12.0);
+}
+
+// Points that do not add up to the loops, and holes that enclose no area,
+// are refused; loops given later replace those given before.
+TEST(MeshDelaunay, RefusesPointsOffTheLoopsAndHolesWithoutArea)
+{
+    const auto square = points({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+    const struct {
+        std::string name;
+        std::vector<Pnt2D> hole;
+    } cases[] = {
+        {"one point too few", {{1, 1}, {1, 2}}},
+        {"one point too many", {{1, 1}, {1, 2}, {2, 2}, {2, 1}}},
+        {"collinear hole", {{1, 1}, {2, 2}, {3, 3}}},
+        {"hole at one place", {{1, 1}, {1, 1}, {1, 1}}},
+        {"hole retracing a line", {{1, 1}, {2, 2}, {1, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshDelaunay generator;
+        ASSERT_TRUE(generator.setLoops({{1, 1, 1, 1}, {3}}));
+        std::vector<PntPtr> all = square;
+        for (const PntPtr& p : points(c.hole))
+            all.push_back(p);
+        const MeshResult mesh = generator.generateMesh(all);
+        EXPECT_FALSE(mesh.status);
+        EXPECT_TRUE(mesh.points.empty());
+        EXPECT_TRUE(mesh.elements.empty());
+    }
+
+    MeshDelaunay generator;
+    ASSERT_TRUE(generator.setLoops({{4}, {4}}));
+    ASSERT_TRUE(generator.setLoops({{2, 2}}));
+    const auto boundary = dividedPolygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, 2);
+    const MeshResult mesh = generator.generateMesh(boundary);
+    ASSERT_TRUE(mesh.status);
+    expectBoundaryNodesFirst(mesh, boundary);
+    EXPECT_TRUE(isSoundMesh(mesh, boundary));
 }

@@ -131,3 +131,15 @@ TEST(TransfinBilinear, ARefusedLoopForgetsTheAcceptedOne)
     ASSERT_FALSE(generator.setLoops({{1, 1, 1}}));
     EXPECT_FALSE(generator.generateMesh(points({{0, 0}, {1, 0}, {1, 1}, {0, 1}})).status);
 }
+
+// A region with holes hears why it is refused; any other refusal keeps the
+// mapping's own needs.
+TEST(TransfinBilinear, TellsARegionWithHolesThatItNeedsNone)
+{
+    TransfinBilinear generator;
+    EXPECT_FALSE(generator.setLoops({{2, 1, 2, 1}, {3}}));
+    EXPECT_EQ(generator.describeNeeds(), "Transfinite meshing needs a region without holes.");
+    EXPECT_FALSE(generator.setLoops({{2, 1, 1, 1}}));
+    EXPECT_EQ(generator.describeNeeds(), "Bilinear mapping needs four boundary curves, with "
+                                         "equal subdivisions on opposite sides.");
+}

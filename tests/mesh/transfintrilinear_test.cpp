@@ -118,3 +118,16 @@ TEST(TransfinTrilinear, RefusesABoundaryOfTheWrongLength)
     EXPECT_TRUE(mesh.points.empty());
     EXPECT_TRUE(mesh.elements.empty());
 }
+
+// A region with holes hears why it is refused; any other refusal keeps the
+// mapping's own needs.
+TEST(TransfinTrilinear, TellsARegionWithHolesThatItNeedsNone)
+{
+    TransfinTrilinear generator;
+    EXPECT_FALSE(generator.setLoops({{2, 2, 2}, {1, 1, 1}}));
+    EXPECT_EQ(generator.describeNeeds(), "Transfinite meshing needs a region without holes.");
+    EXPECT_FALSE(generator.setLoops({{2, 2, 1}}));
+    EXPECT_EQ(generator.describeNeeds(),
+              "Trilinear mapping needs three boundary curves, with equal subdivisions on all "
+              "three.");
+}
