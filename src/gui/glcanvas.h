@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class AppModel;
 class AppView;
 class CurveCollector;
 class CurveReshape;
@@ -39,6 +40,13 @@ class GLCanvas : public QOpenGLWidget {
         modelPictureStale = true;
     }
     Grid* getGrid() const { return grid; }
+    // Draws the names of the model's curves and regions over the picture;
+    // null draws none.
+    void setNamesShown(const AppModel* named)
+    {
+        namedModel = named;
+        update();
+    }
 
     const WorldWindow& getWorldWindow() const { return worldWindow; }
     // The pick and snap distance: 1.5 % of the larger side of the world
@@ -117,6 +125,7 @@ class GLCanvas : public QOpenGLWidget {
     void drawPatchMeshes();
     void drawSegments();
     void drawPoints();
+    void drawNameLabels();
     unsigned int drawSelectionFence();
     unsigned int drawCollectedCurve();
     unsigned int drawReshapeCurve();
@@ -146,6 +155,7 @@ class GLCanvas : public QOpenGLWidget {
 
     AppView* view;
     Grid* grid = nullptr;
+    const AppModel* namedModel = nullptr;
     CurveCollector* collector;
     CurveReshape* reshape;
 
