@@ -24,9 +24,12 @@ const char* const USAGE =
     "\n"
     "Writes the meshes of the model's meshed regions into OUTPUT, as the window's\n"
     "Export Mesh does; the format follows OUTPUT's extension:\n"
-    "  .msh  Gmsh MSH 4.1 (ASCII), with a physical group per region and per\n"
-    "        boundary segment\n"
-    "  .vtu  VTK XML unstructured grid (ASCII), cell data \"region\"\n"
+    "  .msh  Gmsh MSH 4.1 (ASCII), with a physical group per name of the\n"
+    "        boundary curves and of the regions, and one per unnamed curve\n"
+    "        (\"segment_<k>\") and unnamed region (\"region_<k>\")\n"
+    "  .vtu  VTK XML unstructured grid (ASCII), cell data \"region\" and \"group\"\n"
+    "        (the tag of the region's physical group), field data: the tag of\n"
+    "        each group of regions under its name\n"
     "  .svg  a picture of the model and its meshes\n"
     "\n"
     "Options:\n"
@@ -37,7 +40,8 @@ const char* const USAGE =
     "          element as its corners run counter-clockwise, so a reflex corner\n"
     "          reads above 180 and the corners of an element that runs clockwise\n"
     "          (inverted) read 360 less their angle; such an element's area is\n"
-    "          negative\n"
+    "          negative; then, per physical group, its name, dimension (1: curves,\n"
+    "          2: regions), tag and number of elements\n"
     "  --check check that the model is sound: every curve, region and mesh keeps\n"
     "          the model's invariants (the ones Open checks); prints \"sound\" and\n"
     "          exits with 0, or tells the first broken one and exits with 1\n"
@@ -109,6 +113,9 @@ void printInfo(const ConformingMesh& mesh)
                   << DecimalText::fromDouble(q.maxArea) << ", " << q.invertedOrDegenerate
                   << " inverted or degenerate\n";
     }
+    for (const ConformingMesh::Group& group : mesh.getGroups())
+        std::cout << "group \"" << group.name << "\": dimension " << group.dim << ", tag "
+                  << group.tag << ", " << mesh.elementCount(group) << " elements\n";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/meshpatch.h"
 #include "gui/meshpatchdialog.h"
 #include "model/meshsegment.h"
+#include "model/modelnames.h"
 #include "gui/meshsegmentdialog.h"
 #include "io/meshexport.h"
 #include "io/modelfile.h"
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 
 AppController::AppController()
@@ -115,6 +117,8 @@ void AppController::connectActions()
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(actionUndo, &QAction::triggered, this, &AppController::undo);
     connect(actionRedo, &QAction::triggered, this, &AppController::redo);
+    connect(actionName, &QAction::triggered, this, &AppController::nameSelection);
+    connect(actionShowNames, &QAction::toggled, this, &AppController::showNames);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -456,19 +460,26 @@ const UndoHistory::Snapshot& AppController::modelSnapshot() const
 }
 
 // Model commands come in bursts (a reshape drag moves the curve on every
-// pointer move): the title is brought up to date once the burst is over.
+// pointer move): the title and the selection are brought up to date once the
+// burst is over.
 void AppController::modelChanged()
 {
     snapshot.reset();
-    if (titleRefreshQueued)
+    if (refreshQueued)
         return;
-    titleRefreshQueued = true;
-    QMetaObject::invokeMethod(this, &AppController::refreshTitle, Qt::QueuedConnection);
+    refreshQueued = true;
+    QMetaObject::invokeMethod(this, &AppController::refreshAfterModelChange, Qt::QueuedConnection);
+}
+
+void AppController::refreshAfterModelChange()
+{
+    refreshQueued = false;
+    refreshTitle();
+    showSelection();
 }
 
 void AppController::refreshTitle()
 {
-    titleRefreshQueued = false;
     const QString application = QStringLiteral("Karvel");
     if (modelPath.isEmpty()) {
         setWindowTitle(application);
@@ -489,6 +500,35 @@ void AppController::showStatus()
     state.collectedPoints = curve ? curve->getNumberOfCtrlPoints() : 0;
     state.gridSnap = glcanvas->isGridSnapOn();
     statusbar->showMessage(statusText(state));
+    showSelection();
+}
+
+void AppController::showSelection()
+{
+    const std::string selection = ModelNames::describeSelection(*model);
+    selectionLabel->setText(QString::fromStdString(selection));
+    actionName->setEnabled(!selection.empty());
+}
+
+void AppController::nameSelection()
+{
+    if (!actionName->isEnabled())
+        return;
+    bool accepted = false;
+    const QString name = QInputDialog::getText(
+        this, tr("Name"), tr("Name of the selected curves and regions (empty removes it):"),
+        QLineEdit::Normal, QString::fromStdString(ModelNames::commonSelectedName(*model)),
+        &accepted);
+    if (!accepted)
+        return;
+    model->nameSelected(name.toStdString());
+    glcanvas->resetViewDisplay();
+    recordStep("Name");
+}
+
+void AppController::showNames(bool shown)
+{
+    glcanvas->setNamesShown(shown ? model.get() : nullptr);
 }
 
 // Edit menu.

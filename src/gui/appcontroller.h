@@ -122,6 +122,12 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void undo();
     void redo();
 
+    // Asks for the name of the selected curves and regions, offering the one
+    // they share, and gives it to them as one step; an empty name removes it.
+    void nameSelection();
+    // Draws the names of curves and regions on the canvas, or stops drawing them.
+    void showNames(bool shown);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -143,6 +149,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void replaceModel(ModelFile::Content content, const std::string& stepName);
     void showRestoredModel();
     void refreshEditMenu();
+    // The selection with its names at the right of the status bar; Name is
+    // enabled while something is selected.
+    void showSelection();
+    void refreshAfterModelChange();
     void markSaved();
     void refreshTitle();
     const UndoHistory::Snapshot& modelSnapshot() const;
@@ -165,7 +175,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     mutable std::optional<UndoHistory::Snapshot> snapshot;
     UndoHistory::Snapshot savedSnapshot;
     ModelFile::GridSettings savedGrid;
-    bool titleRefreshQueued = false;
+    bool refreshQueued = false;
 };
 
 #endif

@@ -5,10 +5,12 @@
 #include "model/curvereshape.h"
 #include "model/drawlist.h"
 #include "model/grid.h"
+#include "model/modelnames.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -183,6 +185,32 @@ void GLCanvas::paintGL()
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, modelPicture.get(), whole);
 
     drawPrimitives(overlay());
+    drawNameLabels();
+}
+
+// The names as text over the GL picture: a region's centred on its centre, a
+// curve's beside the middle of its length, clear of it on its left.
+void GLCanvas::drawNameLabels()
+{
+    const std::vector<NameLabel> labels =
+        namedModel ? ModelNames::labels(*namedModel) : std::vector<NameLabel>{};
+    if (labels.empty())
+        return;
+    constexpr double GAP = 4.0;
+    QPainter painter(this);
+    const Color color = DrawStyle::COLOR_SEGMENT;
+    painter.setPen(QColor::fromRgbF(color[0], color[1], color[2]));
+    const QFontMetricsF metrics = painter.fontMetrics();
+    for (const NameLabel& label : labels) {
+        const QString text = QString::fromStdString(label.text);
+        const QSizeF size = metrics.size(Qt::TextSingleLine, text);
+        const WorldWindow::RasterPt at = worldWindow.worldToRaster(label.place.x, label.place.y);
+        const double push = GAP + std::abs(label.side.x) * size.width() / 2.0 +
+                            std::abs(label.side.y) * size.height() / 2.0;
+        const QPointF centre(at.x + label.side.x * push, at.y - label.side.y * push);
+        painter.drawText(QRectF(centre - QPointF(size.width(), size.height()) / 2.0, size),
+                         Qt::AlignCenter, text);
+    }
 }
 
 // Paints the background and the display lists into the kept picture, with

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class AppModel;
 class AppView;
 class CurveCollector;
 class CurveReshape;
@@ -42,6 +43,13 @@ class GLCanvas : public QOpenGLWidget {
         modelPictureStale = true;
     }
     Grid* getGrid() const { return grid; }
+    // Draws the names of the model's curves and regions over the picture;
+    // null draws none.
+    void setNamesShown(const AppModel* named)
+    {
+        namedModel = named;
+        update();
+    }
 
     const WorldWindow& getWorldWindow() const { return worldWindow; }
     // The pick and snap distance: 1.5 % of the larger side of the world
@@ -117,6 +125,7 @@ class GLCanvas : public QOpenGLWidget {
     unsigned int makeDisplayView();
     unsigned int makeDisplayGrid();
     std::vector<DrawPrimitive> overlay() const;
+    void drawNameLabels();
     void markStale(bool& updatedList);
     void paintModelPicture();
     void callDisplayLists();
@@ -142,6 +151,7 @@ class GLCanvas : public QOpenGLWidget {
 
     AppView* view;
     Grid* grid = nullptr;
+    const AppModel* namedModel = nullptr;
     CurveCollector* collector;
     CurveReshape* reshape;
 

@@ -70,6 +70,9 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     statusbar = new QStatusBar(MyApp);
     statusbar->setObjectName(QString::fromLatin1("statusbar"));
     MyApp->setStatusBar(statusbar);
+    selectionLabel = new QLabel(statusbar);
+    selectionLabel->setObjectName(QString::fromLatin1("selectionLabel"));
+    statusbar->addPermanentWidget(selectionLabel);
 
     viewCtrlToolBar = makeToolBar(MyApp, "viewCtrlToolBar");
     MyApp->addToolBar(Qt::TopToolBarArea, viewCtrlToolBar);
@@ -111,6 +114,9 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     menubar->addAction(menuView->menuAction());
     for (QToolBar* toolBar : {viewCtrlToolBar, modelingToolBar, meshingToolBar})
         menuView->addAction(toolBar->toggleViewAction());
+    menuView->addSeparator();
+    actionShowNames = makeAction(MyApp, "actionShowNames", true);
+    menuView->addAction(actionShowNames);
 
     retranslateUi(MyApp);
     MyApp->resize(openingSize(MyApp));
@@ -140,7 +146,7 @@ void Ui_MyApp::setupFileMenu(QMainWindow* MyApp)
 }
 
 // Undo and Redo start disabled; the controller enables them and names the
-// step in their texts.
+// step in their texts. Name is enabled while something is selected.
 void Ui_MyApp::setupEditMenu(QMainWindow* MyApp)
 {
     menuEdit = new QMenu(menubar);
@@ -149,9 +155,13 @@ void Ui_MyApp::setupEditMenu(QMainWindow* MyApp)
     actionRedo = makeAction(MyApp, "actionRedo", false);
     actionUndo->setEnabled(false);
     actionRedo->setEnabled(false);
+    actionName = makeAction(MyApp, "actionName", false);
+    actionName->setEnabled(false);
     menubar->addAction(menuEdit->menuAction());
     menuEdit->addAction(actionUndo);
     menuEdit->addAction(actionRedo);
+    menuEdit->addSeparator();
+    menuEdit->addAction(actionName);
 }
 
 // Tool-bar actions have tool tips, menu commands shortcuts; Redo has two.
@@ -194,6 +204,8 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         {actionQuit, "Quit", nullptr, "Ctrl+Q"},
         {actionUndo, "Undo", nullptr, "Ctrl+Z"},
         {actionRedo, "Redo", nullptr, nullptr},
+        {actionName, "Name\u2026", nullptr, "F2"},
+        {actionShowNames, "Names", nullptr, nullptr},
     };
     MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
     for (const ActionTexts& entry : texts) {

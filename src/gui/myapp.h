@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,8 +12,9 @@
 #include <QWidget>
 
 // The main window form: three rows of tool bars holding 21 text actions, a
-// File menu, a View menu that shows or hides each tool bar, and a central
-// placeholder widget that receives the OpenGL canvas.
+// File menu, an Edit menu, a View menu that shows or hides each tool bar and
+// the names, a central placeholder widget that receives the OpenGL canvas,
+// and a status bar with the selection at its right end.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -44,6 +46,8 @@ class Ui_MyApp {
     QAction* actionQuit;
     QAction* actionUndo;
     QAction* actionRedo;
+    QAction* actionName;
+    QAction* actionShowNames;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
@@ -52,6 +56,7 @@ class Ui_MyApp {
     QMenu* menuView;
     QMenu* menuEdit;
     QStatusBar* statusbar;
+    QLabel* selectionLabel;
     QToolBar* viewCtrlToolBar;
     QToolBar* modelingToolBar;
     QToolBar* meshingToolBar;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -105,6 +106,40 @@ double signedArea(const std::vector<Pnt2D>& nodes, const MeshElement& element)
     return twice / 2.0;
 }
 
+// Gives the entities of one dimension their groups, adding each new group to
+// the list.
+class GroupNumbering {
+  public:
+    GroupNumbering(int dim, std::size_t entityCount, const char* unnamedPrefix,
+                   std::vector<ConformingMesh::Group>& groups)
+        : dim(dim), nextNamedTag(static_cast<int>(entityCount) + 1), unnamedPrefix(unnamedPrefix),
+          groups(groups)
+    {
+    }
+
+    // The tag of the group of the entity at the index with the name.
+    int tagOf(const std::string& name, int index)
+    {
+        if (name.empty()) {
+            groups.push_back({dim, index + 1, unnamedPrefix + std::to_string(index + 1)});
+            return index + 1;
+        }
+        const auto [known, added] = namedTags.emplace(name, nextNamedTag);
+        if (added) {
+            groups.push_back({dim, nextNamedTag, name});
+            ++nextNamedTag;
+        }
+        return known->second;
+    }
+
+  private:
+    int dim;
+    int nextNamedTag;
+    std::string unnamedPrefix;
+    std::unordered_map<std::string, int> namedTags;
+    std::vector<ConformingMesh::Group>& groups;
+};
+
 } // namespace
 
 // Builds the mesh in the order of its nodes: corners, curves, region interiors.
@@ -126,6 +161,7 @@ class ConformingMeshAssembly {
             addSubdivisionNodes(curve);
         for (ConformingMesh::Region& region : mesh.regions)
             addElements(region);
+        formGroups();
         return std::move(mesh);
     }
 
@@ -223,6 +259,18 @@ class ConformingMeshAssembly {
         }
     }
 
+    // The named groups of a dimension are numbered after the model's
+    // entities of that dimension.
+    void formGroups()
+    {
+        GroupNumbering curveGroups(1, model.getSegments().size(), "segment_", mesh.groups);
+        for (ConformingMesh::BoundaryCurve& curve : mesh.curves)
+            curve.group = curveGroups.tagOf(segmentOf(curve).getName(), curve.segment);
+        GroupNumbering regionGroups(2, model.getPatches().size(), "region_", mesh.groups);
+        for (ConformingMesh::Region& region : mesh.regions)
+            region.group = regionGroups.tagOf(patchOf(region).getName(), region.patch);
+    }
+
     const AppModel& model;
     const std::vector<int>& meshed;
     const VertexClasses vertices;
@@ -246,6 +294,30 @@ ConformingMesh::Building ConformingMesh::build(const AppModel& model)
         meshed.push_back(static_cast<int>(p));
     }
     return {true, "", ConformingMeshAssembly(model, meshed).assemble()};
+}
+
+std::vector<MeshElement> ConformingMesh::lineElements(const BoundaryCurve& curve)
+{
+    std::vector<MeshElement> lines;
+    for (std::size_t k = 0; k + 1 < curve.nodes.size(); ++k)
+        if (curve.nodes[k] != curve.nodes[k + 1])
+            lines.push_back({curve.nodes[k], curve.nodes[k + 1]});
+    return lines;
+}
+
+std::size_t ConformingMesh::elementCount(const Group& group) const
+{
+    std::size_t count = 0;
+    if (group.dim == 1) {
+        for (const BoundaryCurve& curve : curves)
+            if (curve.group == group.tag)
+                count += lineElements(curve).size();
+    } else {
+        for (const Region& region : regions)
+            if (region.group == group.tag)
+                count += region.elements.size();
+    }
+    return count;
 }
 
 ConformingMesh::RegionQuality ConformingMesh::quality(const Region& region) const

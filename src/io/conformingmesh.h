@@ -26,8 +26,22 @@ class AppModel;
 // The nodes come in the order of the places they lie on: first the corners,
 // then each boundary curve's subdivision points from its start to its end,
 // then each region's interior nodes.
+//
+// Physical groups gather what a solver tells apart by name: one group per
+// distinct name of the curves (dimension 1) and one per distinct name of the
+// regions (dimension 2), in order of first appearance; an unnamed curve or
+// region is a group of its own, "segment_<k>" or "region_<k>", whose tag is k
+// (the entity's place in the model's list, counting from 1). The named groups
+// of a dimension take the tags after those of all the model's entities of
+// that dimension, so no two groups of a dimension share a tag.
 class ConformingMesh {
   public:
+    struct Group {
+        int dim = 1;
+        int tag = 0;
+        std::string name;
+    };
+
     struct Region {
         // Index of the patch in the model's list.
         int patch = 0;
@@ -42,6 +56,8 @@ class ConformingMesh {
         // The region's interior nodes, those on none of its segments.
         int firstInterior = 0;
         int interiorCount = 0;
+        // The tag of its physical group.
+        int group = 0;
     };
 
     struct BoundaryCurve {
@@ -51,6 +67,8 @@ class ConformingMesh {
         // points to its end corner; the corners are indices below
         // getCornerCount(), the same for a closed segment.
         std::vector<int> nodes;
+        // The tag of its physical group.
+        int group = 0;
     };
 
     // Quality figures of one region's elements; angles in degrees.
@@ -73,6 +91,15 @@ class ConformingMesh {
     int getCornerCount() const { return cornerCount; }
     const std::vector<Region>& getRegions() const { return regions; }
     const std::vector<BoundaryCurve>& getCurves() const { return curves; }
+    // The groups of the curves, then those of the regions.
+    const std::vector<Group>& getGroups() const { return groups; }
+
+    // The curve's mesh edges from its start to its end: each pair of
+    // consecutive nodes, but none from a corner to itself (a closed curve
+    // without subdivision points).
+    static std::vector<MeshElement> lineElements(const BoundaryCurve& curve);
+    // The line elements of the group's curves, or the elements of its regions.
+    std::size_t elementCount(const Group& group) const;
 
     // Only for a region with at least one element. The angle at a corner is
     // measured from the edge to the next corner counter-clockwise round to
@@ -87,6 +114,7 @@ class ConformingMesh {
     int cornerCount = 0;
     std::vector<Region> regions;
     std::vector<BoundaryCurve> curves;
+    std::vector<Group> groups;
 
     friend class ConformingMeshAssembly;
 };

@@ -54,11 +54,9 @@ struct Box {
 void writeMshHeader(const ConformingMesh& mesh, std::ostringstream& out)
 {
     out << "$MeshFormat\n4.1 0 8\n$EndMeshFormat\n";
-    out << "$PhysicalNames\n" << mesh.getCurves().size() + mesh.getRegions().size() << "\n";
-    for (const ConformingMesh::BoundaryCurve& curve : mesh.getCurves())
-        out << "1 " << tagOf(curve.segment) << " \"segment_" << tagOf(curve.segment) << "\"\n";
-    for (const ConformingMesh::Region& region : mesh.getRegions())
-        out << "2 " << tagOf(region.patch) << " \"region_" << tagOf(region.patch) << "\"\n";
+    out << "$PhysicalNames\n" << mesh.getGroups().size() << "\n";
+    for (const ConformingMesh::Group& group : mesh.getGroups())
+        out << group.dim << " " << group.tag << " \"" << group.name << "\"\n";
     out << "$EndPhysicalNames\n";
 }
 
@@ -80,17 +78,16 @@ void writeMshEntities(const ConformingMesh& mesh, std::ostringstream& out)
         Box box;
         for (int node : curve.nodes)
             box.add(nodes[static_cast<std::size_t>(node)]);
-        const int tag = tagOf(curve.segment);
-        out << tag << " " << box.text() << " 1 " << tag << " 2 " << tagOf(curve.nodes.front())
-            << " " << -tagOf(curve.nodes.back()) << "\n";
+        out << tagOf(curve.segment) << " " << box.text() << " 1 " << curve.group << " 2 "
+            << tagOf(curve.nodes.front()) << " " << -tagOf(curve.nodes.back()) << "\n";
     }
     for (const ConformingMesh::Region& region : mesh.getRegions()) {
         Box box;
         for (const MeshElement& element : region.elements)
             for (int node : element)
                 box.add(nodes[static_cast<std::size_t>(node)]);
-        const int tag = tagOf(region.patch);
-        out << tag << " " << box.text() << " 1 " << tag << " " << region.segments.size();
+        out << tagOf(region.patch) << " " << box.text() << " 1 " << region.group << " "
+            << region.segments.size();
         for (std::size_t k = 0; k < region.segments.size(); ++k)
             out << " " << (region.orientations[k] ? "" : "-") << tagOf(region.segments[k]);
         out << "\n";
@@ -155,10 +152,8 @@ std::vector<ElementBlock> mshElementBlocks(const ConformingMesh& mesh)
 {
     std::vector<ElementBlock> blocks;
     for (const ConformingMesh::BoundaryCurve& curve : mesh.getCurves()) {
-        ElementBlock block{1, tagOf(curve.segment), MSH_LINE, {}};
-        for (std::size_t k = 0; k + 1 < curve.nodes.size(); ++k)
-            if (curve.nodes[k] != curve.nodes[k + 1])
-                block.elements.push_back({curve.nodes[k], curve.nodes[k + 1]});
+        const ElementBlock block{1, tagOf(curve.segment), MSH_LINE,
+                                 ConformingMesh::lineElements(curve)};
         if (!block.elements.empty())
             blocks.push_back(block);
     }
@@ -195,6 +190,36 @@ void writeMshElements(const ConformingMesh& mesh, std::ostringstream& out)
         }
     }
     out << "$EndElements\n";
+}
+
+// Names go into XML attributes; the name rule keeps out quotes.
+std::string xmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '&')
+            escaped += "&amp;";
+        else if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// The regions' groups as field data, one array per group named after it and
+// holding its tag, the value of the cell data "group". Readers that know no
+// string arrays read these.
+void writeVtuGroupNames(const ConformingMesh& mesh, std::ostringstream& out)
+{
+    out << "    <FieldData>\n";
+    for (const ConformingMesh::Group& group : mesh.getGroups())
+        if (group.dim == 2)
+            out << "      <DataArray type=\"Int32\" Name=\"" << xmlEscaped(group.name)
+                << "\" NumberOfTuples=\"1\" format=\"ascii\">" << group.tag << "</DataArray>\n";
+    out << "    </FieldData>\n";
 }
 
 std::string svgColor(const Color& c)
@@ -318,8 +343,9 @@ std::string MeshExport::toVtu(const ConformingMesh& mesh)
     out << "<?xml version=\"1.0\"?>\n"
         << "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
            "header_type=\"UInt64\">\n"
-        << "  <UnstructuredGrid>\n"
-        << "    <Piece NumberOfPoints=\"" << mesh.getNodes().size() << "\" NumberOfCells=\""
+        << "  <UnstructuredGrid>\n";
+    writeVtuGroupNames(mesh, out);
+    out << "    <Piece NumberOfPoints=\"" << mesh.getNodes().size() << "\" NumberOfCells=\""
         << cells << "\">\n"
         << "      <Points>\n"
         << "        <DataArray type=\"Float64\" NumberOfComponents=\"3\" format=\"ascii\">\n";
@@ -352,6 +378,11 @@ std::string MeshExport::toVtu(const ConformingMesh& mesh)
     for (const ConformingMesh::Region& region : mesh.getRegions())
         for (std::size_t e = 0; e < region.elements.size(); ++e)
             out << "          " << tagOf(region.patch) << "\n";
+    out << "        </DataArray>\n"
+        << "        <DataArray type=\"Int32\" Name=\"group\" format=\"ascii\">\n";
+    for (const ConformingMesh::Region& region : mesh.getRegions())
+        for (std::size_t e = 0; e < region.elements.size(); ++e)
+            out << "          " << region.group << "\n";
     out << "        </DataArray>\n      </CellData>\n"
         << "    </Piece>\n  </UnstructuredGrid>\n</VTKFile>\n";
     return out.str();

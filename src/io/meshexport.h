@@ -28,11 +28,14 @@ class MeshExport {
     // the k-th segment of the model, counting from 1) bounded by its corners'
     // points, a surface per meshed region (tag k for the k-th patch) bounded
     // by its curves; each node on the entity of lowest dimension it lies on.
-    // Physical groups: "region_<k>" (surface, tag k) and "segment_<k>"
-    // (curve, tag k); the boundary edges are line elements of their
-    // segment's curve.
+    // Physical groups: ConformingMesh's groups, each curve and surface entity
+    // carrying the tag of its group; the boundary edges are line elements of
+    // their segment's curve.
     static std::string toMsh(const ConformingMesh& mesh);
-    // Cell data "region": the tag k of the element's region, as in toMsh.
+    // Cell data "region": the tag k of the element's region, as in toMsh;
+    // cell data "group": the tag of its region's physical group, as in toMsh.
+    // Field data: per group of regions an array named after the group that
+    // holds its tag.
     static std::string toVtu(const ConformingMesh& mesh);
     // The view's draw list, in its order and colours, the model's extent
     // fitted into a picture 800 units wide.

@@ -1,6 +1,7 @@
 #include "io/modelfile.h"
 
 #include "model/appmodel.h"
+#include "model/entityname.h"
 #include "model/meshinvariants.h"
 #include "model/modelinvariants.h"
 #include "curves/circle.h"
@@ -46,13 +47,22 @@ class PointTable {
     std::unordered_map<const Pnt2D*, int> ids;
 };
 
+// A named entity's record starts with its name; an unnamed one has none.
+JsonValue namedRecord(const std::string& name)
+{
+    JsonValue doc;
+    if (!name.empty())
+        doc["name"] = name;
+    return doc;
+}
+
 JsonValue captureSegment(const Segment& segment, PointTable& table)
 {
     const Curve& curve = *segment.getCurve();
     JsonValue curveDoc;
     curveDoc["kind"] = toString(curve.getType());
     curveDoc["points"] = table.idsOf(curve.getCtrlPoints());
-    JsonValue doc;
+    JsonValue doc = namedRecord(segment.getName());
     doc["curve"] = curveDoc;
     doc["polyline"] = table.idsOf(segment.getPolylinePts());
     doc["subdivision"] = table.idsOf(segment.getSdvPoints());
@@ -75,7 +85,7 @@ JsonValue captureMesh(const Patch& patch, PointTable& table)
 
 JsonValue capturePatch(const Patch& patch, const std::vector<int>& loop, PointTable& table)
 {
-    JsonValue doc;
+    JsonValue doc = namedRecord(patch.getName());
     doc["segments"] = loop;
     doc["orientations"] = patch.getSegOrients();
     doc["polygon"] = table.idsOf(patch.getPoints());
@@ -216,9 +226,12 @@ class Reader {
         const JsonValue* version = member(doc, "", "version");
         if (!version)
             return false;
-        if (*version != ModelFile::VERSION)
+        if (!version->is_number_integer() || *version < ModelFile::OLDEST_VERSION ||
+            *version > ModelFile::VERSION)
             return fail("/version", "version " + quoted(*version) + " is not supported (" +
-                                        std::to_string(ModelFile::VERSION) + " is)");
+                                        std::to_string(ModelFile::OLDEST_VERSION) + " to " +
+                                        std::to_string(ModelFile::VERSION) + " are)");
+        hasNames = *version >= 2;
         const auto parts = members(doc, "", {"grid", "points", "segments", "regions"});
         if (!parts)
             return false;
@@ -350,6 +363,7 @@ class Reader {
             return false;
         std::vector<std::vector<PntPtr>> polylines;
         std::vector<std::vector<PntPtr>> subdivisions;
+        std::vector<std::string> names(doc.size());
         for (std::size_t i = 0; i < doc.size(); ++i) {
             const std::string path = at("/segments", i);
             const JsonValue& item = doc[i];
@@ -361,7 +375,8 @@ class Reader {
             std::vector<PntPtr> polyline;
             std::vector<PntPtr> sdvPoints;
             if (!curve || !readPointList(*polyDoc, at(path, "polyline"), polyline) ||
-                !readPointList(*sdvDoc, at(path, "subdivision"), sdvPoints))
+                !readPointList(*sdvDoc, at(path, "subdivision"), sdvPoints) ||
+                !readName(item, path, names[i]))
                 return false;
             if (polyline.size() < 2)
                 return fail(at(path, "polyline"), "at least two points are expected");
@@ -382,6 +397,7 @@ class Reader {
                 return fail(at(at("/segments", i), "polyline"), "it does not fit the curve");
             if (!subdivisions[i].empty())
                 segment->setSdvPoints(subdivisions[i]);
+            segment->setName(std::move(names[i]));
             segments.push_back(segment);
         }
         return true;
@@ -521,7 +537,11 @@ class Reader {
             fail(at(path, "polygon"), "at least three points are expected");
             return nullptr;
         }
+        std::string name;
+        if (!readName(doc, path, name))
+            return nullptr;
         auto patch = std::make_shared<Patch>(polygon, loop, orients);
+        patch->setName(std::move(name));
         if (!meshDoc->is_null() && !readMesh(*meshDoc, at(path, "mesh"), *patch))
             return nullptr;
         return patch;
@@ -603,7 +623,24 @@ class Reader {
         return true;
     }
 
+    // The name of a record of a file that has names: none when it has no
+    // "name" member; an empty name is written as no member.
+    bool readName(const JsonValue& record, const std::string& path, std::string& name)
+    {
+        const auto found = record.find("name");
+        if (!hasNames || found == record.end())
+            return true;
+        if (!found->is_string())
+            return fail(at(path, "name"), "a text is expected");
+        name = found->get<std::string>();
+        if (name.empty() || !EntityName::isValid(name))
+            return fail(at(path, "name"),
+                        "the name " + quoted(*found) + " breaks the rule for names");
+        return true;
+    }
+
     std::string message;
+    bool hasNames = false;
     // The document's point table: the file's coordinates, which hold.
     std::optional<JsonList> pointTable;
     std::vector<PntPtr> points;

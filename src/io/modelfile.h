@@ -24,7 +24,9 @@ class Grid;
 class ModelFile {
   public:
     static constexpr const char* FORMAT = "karvel-model";
-    static constexpr int VERSION = 1;
+    static constexpr int VERSION = 2;
+    // The oldest version that still opens: version 1 has no names.
+    static constexpr int OLDEST_VERSION = 1;
     // Coordinates and grid spacings beyond this size are taken as a damaged file.
     static constexpr double MAX_ABS_COORD = 1e12;
     static constexpr std::uintmax_t MAX_FILE_SIZE = std::uintmax_t{256} << 20;

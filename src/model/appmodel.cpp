@@ -3,6 +3,7 @@
 #include "compgeom/compgeom.h"
 #include "compgeom/loopcrossings.h"
 #include "curves/curvecrossings.h"
+#include "model/entityname.h"
 #include "model/meshinvariants.h"
 #include "model/meshpatch.h"
 #include "model/meshsegment.h"
@@ -366,7 +367,10 @@ void AppModel::joinSelectedSegments()
         return;
     }
     invalidatePatches({seg1, seg2});
-    addSegment(std::make_shared<Segment>(joined.curve));
+    auto joinedSegment = std::make_shared<Segment>(joined.curve);
+    if (seg1->getName() == seg2->getName())
+        joinedSegment->setName(seg1->getName());
+    addSegment(std::move(joinedSegment));
     removeSegments({seg1, seg2});
 }
 
@@ -441,6 +445,28 @@ void AppModel::createPatch()
     }
     addPatch(std::make_shared<Patch>(polygon, loop, orients));
     deselectSegmentsBut(nullptr);
+}
+
+void AppModel::nameSelected(const std::string& text)
+{
+    const ChangeNotice notice(*this, controller);
+    const std::vector<SegmentPtr> selected = selectedSegments();
+    const bool anyPatch = std::any_of(patches.begin(), patches.end(),
+                                      [](const PatchPtr& p) { return p->isSelected(); });
+    if (selected.empty() && !anyPatch) {
+        popupMessage("Cannot name:\nNo curve or region is selected.");
+        return;
+    }
+    const EntityName::Check check = EntityName::fromText(text);
+    if (!check.status) {
+        popupMessage("Cannot name:\n" + check.message);
+        return;
+    }
+    for (const SegmentPtr& segment : selected)
+        segment->setName(check.name);
+    for (const PatchPtr& patch : patches)
+        if (patch->isSelected())
+            patch->setName(check.name);
 }
 
 // Meshing commands.

@@ -78,6 +78,11 @@ class AppModel {
     // Turns the selected segments, when they form one closed chain, into a patch.
     void createPatch();
 
+    // Gives every selected segment and patch the name the user typed, as
+    // EntityName takes it (an empty name removes theirs); refuses, changing
+    // nothing, a name against its rule or an empty selection.
+    void nameSelected(const std::string& text);
+
     // Subdivides the selected segments by the current subdivision parameters.
     void applySdvToSelectedSegments();
 

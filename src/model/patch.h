@@ -10,6 +10,8 @@
 #include "mesh/meshgenerator.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class Patch;
@@ -54,6 +56,10 @@ class Patch : public Selectable {
     void delMesh();
     const PatchMesh& getMesh() const { return mesh; }
 
+    // The name the user gave the region (EntityName's rule); empty for none.
+    const std::string& getName() const { return name; }
+    void setName(std::string newName) { name = std::move(newName); }
+
     // The code of the generator that made the mesh; 0 while there is none.
     void setMeshGenerator(int code) { meshGenerator = code; }
     int getMeshGenerator() const { return meshGenerator; }
@@ -64,6 +70,7 @@ class Patch : public Selectable {
     std::vector<bool> segOrients;
     PatchMesh mesh;
     int meshGenerator = 0;
+    std::string name;
     // The places of the points when the triangles were cut.
     mutable std::vector<Pnt2D> trianglesCutAt;
     mutable std::vector<TriangleIndices> triangles;

@@ -106,6 +106,7 @@ std::vector<SegmentPtr> Segment::split(const std::vector<double>& params,
             piece->getPntEnd()->setCoords(pts[k]->x, pts[k]->y);
         piece->adaptToMovedEnds();
         auto segment = std::make_shared<Segment>(piece);
+        segment->setName(name);
         pieces.push_back(isAtOnePlace(segment->getPolylinePts()) ? nullptr : segment);
     }
     return pieces;

@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class Segment;
@@ -57,6 +59,10 @@ class Segment : public Selectable {
 
     bool canReshape() const { return true; }
 
+    // The name the user gave the segment (EntityName's rule); empty for none.
+    const std::string& getName() const { return name; }
+    void setName(std::string newName) { name = std::move(newName); }
+
     // The extent of the polyline points.
     BoundBox getBoundBox() const;
 
@@ -66,7 +72,8 @@ class Segment : public Selectable {
     // cut leaves no piece: a cut at the curve's start or end, or at the very
     // place of the cut before it (a piece of no extent). The pieces' own
     // end points are moved in place onto the cut points, and each piece adapts
-    // its shape and its polyline to them. This segment is changed only through
+    // its shape and its polyline to them. Each piece keeps the segment's name.
+    // This segment is changed only through
     // shared points; the caller discards it.
     // The cuts are made in one pass along the curve (Curve::splitAtPoints).
     std::vector<SegmentPtr> split(const std::vector<double>& params,
@@ -77,6 +84,7 @@ class Segment : public Selectable {
     std::vector<PntPtr> polyline;
     std::optional<int> nSdv;
     std::vector<PntPtr> sdvPoints;
+    std::string name;
 };
 
 #endif

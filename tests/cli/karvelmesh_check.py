@@ -53,6 +53,37 @@ def expected_mesh(model):
     return regions
 
 
+def expected_groups(model):
+    """The physical groups as (dimension, tag, name, element count): a group
+    per distinct name of the meshed regions' curves and per distinct name of
+    those regions, in order of first use, after the unnamed ones' tags; an
+    unnamed curve or region k is "segment_k" or "region_k" with tag k."""
+    meshed = [(k, r) for k, r in enumerate(model["regions"]) if r["mesh"] and r["mesh"]["elements"]]
+    curves = []
+    for _, region in meshed:
+        curves += [s for s in region["segments"] if s not in curves]
+    groups = []
+
+    def number(dim, entities, count, prefix):
+        named = {}
+        for index, record, elements in entities:
+            name = record.get("name")
+            if name is None:
+                groups.append([dim, index + 1, f"{prefix}{index + 1}", elements])
+            elif name in named:
+                named[name][3] += elements
+            else:
+                named[name] = [dim, count + 1 + len(named), name, elements]
+                groups.append(named[name])
+
+    segments = model["segments"]
+    number(1, [(s, segments[s], len(segments[s]["subdivision"]) + 1) for s in curves],
+           len(segments), "segment_")
+    number(2, [(k, r, len(r["mesh"]["elements"])) for k, r in meshed], len(model["regions"]),
+           "region_")
+    return [tuple(g) for g in groups]
+
+
 def element_coords(mesh_points, cells):
     return [[tuple(mesh_points[i][:2]) for i in cell] for cell in cells]
 
@@ -108,11 +139,14 @@ def check_soundness(folder, model, model_path):
     check(run("--check", "--info", model_path).returncode == 2, "--check takes no other option")
 
 
-def check_info(model_path, regions):
+def check_info(model_path, model, regions):
     info = run("--info", model_path)
     check(info.returncode == 0, "--info alone succeeds")
     lines = info.stdout.splitlines()
-    check(len(lines) == len(regions), f"one line per meshed region: {info.stdout!r}")
+    group_lines = [f'group "{name}": dimension {dim}, tag {tag}, {count} elements'
+                   for dim, tag, name, count in expected_groups(model)]
+    check(lines[len(regions):] == group_lines, f"a line per physical group: {info.stdout!r}")
+    lines = lines[:len(regions)]
     # The square region: four quadrilaterals of a quarter each, all right angles.
     check(lines and lines[0] == "region 1: 4 elements, 9 nodes, angles 90.0 to 90.0 degrees, "
           "areas 0.25 to 0.25, 0 inverted or degenerate", f"square region info: {lines[:1]}")
@@ -133,22 +167,45 @@ def check_msh(path, model, regions):
     check(len(mesh.points) == len(all_coords), "each node once, the shared edge's too")
     check({tuple(p[:2]) for p in mesh.points} == all_coords, "the same nodes")
 
-    expected_groups = {f"region_{k}": [k, 2] for k, _, _ in regions}
+    groups = expected_groups(model)
+    check({name: list(map(int, v)) for name, v in mesh.field_data.items()} ==
+          {name: [tag, dim] for dim, tag, name, _ in groups}, f"physical groups: {mesh.field_data}")
     boundary = sorted({s for _, _, segments in regions for s in segments})
-    expected_groups.update({f"segment_{s + 1}": [s + 1, 1] for s in boundary})
-    check({name: list(map(int, v)) for name, v in mesh.field_data.items()} == expected_groups,
-          f"physical groups: {mesh.field_data}")
+    group_of_curve = {s + 1: next(tag for dim, tag, name, _ in groups if dim == 1 and
+                                  name == model["segments"][s].get("name", f"segment_{s + 1}"))
+                      for s in boundary}
+    group_of_region = {k: next(tag for dim, tag, name, _ in groups if dim == 2 and
+                               name == model["regions"][k - 1].get("name", f"region_{k}"))
+                       for k, _, _ in regions}
 
-    physical = mesh.cell_data["gmsh:physical"]
     surfaces = {}
+    surface_nodes = {}
     lines_of = {}
-    for block, tags in zip(mesh.cells, physical):
-        tag = int(tags[0])
-        check(all(int(t) == tag for t in tags), "one physical tag per block")
+    for block, tags, entities in zip(mesh.cells, mesh.cell_data["gmsh:physical"],
+                                     mesh.cell_data["gmsh:geometrical"]):
+        entity = int(entities[0])
+        check(all(int(t) == int(tags[0]) for t in tags), "one physical tag per block")
         if block.type == "line":
-            lines_of[tag] = element_coords(mesh.points, block.data)
+            lines_of[entity] = element_coords(mesh.points, block.data)
+            check(int(tags[0]) == group_of_curve[entity], f"curve {entity} in its group")
         else:
-            surfaces.setdefault(tag, []).extend(element_coords(mesh.points, block.data))
+            surfaces.setdefault(entity, []).extend(element_coords(mesh.points, block.data))
+            surface_nodes.setdefault(entity, set()).update(block.data.ravel().tolist())
+            check(int(tags[0]) == group_of_region[entity], f"region {entity} in its group")
+    # Each group's cell set holds exactly its entities' elements.
+    for dim, tag, name, count in groups:
+        members = sum(len(cell_set) for cell_set in mesh.cell_sets.get(name, []))
+        check(members == count, f"group {name}: {members} elements in its cell set")
+    # The interface of the square and the triangle: one chain of line
+    # elements whose nodes are nodes of both regions.
+    chains = [b.data[ids].tolist() for b, ids in zip(mesh.cells, mesh.cell_sets["interface"])
+              if len(ids)]
+    check(len(chains) == 1 and len(chains[0]) == 2
+          and all(a[1] == b[0] for a, b in zip(chains[0], chains[0][1:])),
+          f"the interface is one chain of line elements: {chains}")
+    interface_nodes = {n for chain in chains for line in chain for n in line}
+    check(all(interface_nodes <= nodes for nodes in surface_nodes.values()) and
+          len(surface_nodes) == 2, "both regions hold the interface's nodes")
     for k, elements, _ in regions:
         check(surfaces.get(k) == elements, f"region {k}'s elements, corner by corner")
 
@@ -169,9 +226,13 @@ def check_vtu(path, msh):
     surface_cells = [(b.type, b.data.tolist()) for b in msh.cells if b.type != "line"]
     check([(b.type, b.data.tolist()) for b in mesh.cells] == surface_cells,
           "VTU cells are the MSH surface elements")
-    msh_regions = [t.tolist() for b, t in zip(msh.cells, msh.cell_data["gmsh:physical"])
-                   if b.type != "line"]
-    check([r.tolist() for r in mesh.cell_data["region"]] == msh_regions, "VTU region data")
+    for vtu_name, msh_name in (("region", "gmsh:geometrical"), ("group", "gmsh:physical")):
+        msh_data = [t.tolist() for b, t in zip(msh.cells, msh.cell_data[msh_name])
+                    if b.type != "line"]
+        check([r.tolist() for r in mesh.cell_data[vtu_name]] == msh_data, f"VTU {vtu_name} data")
+    region_groups = {name: [int(tag)] for name, (tag, dim) in msh.field_data.items() if dim == 2}
+    check({name: v.tolist() for name, v in mesh.field_data.items()} == region_groups,
+          f"VTU field data: {mesh.field_data}")
 
 
 def check_svg(path, model):
@@ -340,8 +401,8 @@ def check_scale_sweep(folder, parts=99, ratio=9.99):
         if not all(r.returncode == 0 for r in results):
             check(False, f"scale {scale}: {[r.stderr for r in results]}")
             continue
-        info = results[0].stdout.splitlines()
-        check(len(info) == 2 and all(line.endswith(", 0 inverted or degenerate") for line in info),
+        info = results[0].stdout.splitlines()[:2]
+        check(all(line.endswith(", 0 inverted or degenerate") for line in info),
               f"scale {scale}: {info}")
         msh = meshio.read(msh_path)
         check_sound_squares(msh, msh_entities(msh_path), scale, parts)
@@ -368,7 +429,7 @@ def main():
         with open(model_path, "w", encoding="utf-8") as f:
             f.write(example)
         check_command_line(folder, model_path)
-        check_info(model_path, regions)
+        check_info(model_path, model, regions)
         check_soundness(folder, model, model_path)
         outputs = {ext: os.path.join(folder, "example." + ext) for ext in ("msh", "vtu", "svg")}
         for out in outputs.values():

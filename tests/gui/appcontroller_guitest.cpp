@@ -127,7 +127,9 @@ TEST_F(AppControllerTest, ViewMenuShowsAgainTheToolBarsTheUserHid)
     const std::pair<QToolBar*, QString> toolBars[] = {{controller->viewCtrlToolBar, "View"},
                                                       {controller->modelingToolBar, "Model"},
                                                       {controller->meshingToolBar, "Mesh"}};
-    ASSERT_EQ(entries.size(), 3);
+    // The tool bars, a separator and the names toggle.
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[4], controller->actionShowNames);
     for (int row = 0; row < 3; ++row) {
         const auto& [toolBar, title] = toolBars[row];
         EXPECT_EQ(toolBar->windowTitle(), title);

@@ -48,9 +48,11 @@ class EditMenuTest : public ControllerFixture {
 TEST_F(EditMenuTest, EditMenuHoldsUndoAndRedoWithTheirShortcutsDisabledAtFirst)
 {
     EXPECT_EQ(controller->menuEdit->title(), "Edit");
-    ASSERT_EQ(controller->menuEdit->actions().size(), 2);
+    ASSERT_EQ(controller->menuEdit->actions().size(), 4);
     EXPECT_EQ(controller->menuEdit->actions()[0], controller->actionUndo);
     EXPECT_EQ(controller->menuEdit->actions()[1], controller->actionRedo);
+    EXPECT_TRUE(controller->menuEdit->actions()[2]->isSeparator());
+    EXPECT_EQ(controller->menuEdit->actions()[3], controller->actionName);
     EXPECT_EQ(controller->actionUndo->shortcuts(),
               QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
     EXPECT_EQ(controller->actionRedo->shortcuts(),

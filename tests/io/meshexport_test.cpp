@@ -268,4 +268,112 @@ TEST(MeshExportTest, RefusesAMeshNotTiedToItsBoundaryAndWritesNothing)
     }
 }
 
+// The section of the MSH text from its opening line to its closing one.
+std::vector<std::string> mshSection(const std::string& msh, const std::string& name)
+{
+    std::istringstream in(msh.substr(msh.find("$" + name + "\n")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line) && line != "$End" + name;)
+        lines.push_back(line);
+    lines.erase(lines.begin());
+    return lines;
+}
+
+// The third regions' left side and the shared side of A and B named, the two
+// bottoms sharing a name, A and B one material: a group per name, the
+// unnamed ones by themselves with their tags, every entity in its group.
+TEST(MeshExportTest, NamedCurvesAndRegionsFormOnePhysicalGroupPerName)
+{
+    ThreeRegions three(1.0);
+    const std::vector<SegmentPtr>& segments = three.model.getSegments();
+    segments[0]->setName("bottom");
+    segments[4]->setName("bottom");
+    segments[1]->setName("interface");
+    segments[3]->setName("clamped");
+    three.model.getPatches()[0]->setName("steel");
+    three.model.getPatches()[1]->setName("steel");
+    const ConformingMesh::Building built = ConformingMesh::build(three.model);
+    ASSERT_TRUE(built.status) << built.message;
+    const ConformingMesh& mesh = built.mesh;
+
+    // Nine segments and three regions: named groups take tags from 10 and 4.
+    const std::vector<std::string> expectedNames = {"10",
+                                                    "1 10 \"bottom\"",
+                                                    "1 11 \"interface\"",
+                                                    "1 3 \"segment_3\"",
+                                                    "1 12 \"clamped\"",
+                                                    "1 6 \"segment_6\"",
+                                                    "1 7 \"segment_7\"",
+                                                    "1 8 \"segment_8\"",
+                                                    "1 9 \"segment_9\"",
+                                                    "2 4 \"steel\"",
+                                                    "2 3 \"region_3\""};
+    const std::string msh = MeshExport::toMsh(mesh);
+    EXPECT_EQ(mshSection(msh, "PhysicalNames"), expectedNames);
+
+    const std::size_t elementsOf[] = {mesh.getRegions()[0].elements.size(),
+                                      mesh.getRegions()[1].elements.size(),
+                                      mesh.getRegions()[2].elements.size()};
+    const std::map<std::string, std::size_t> expectedCounts = {
+        {"bottom", ThreeRegions::N + 7},
+        {"interface", ThreeRegions::M},
+        {"segment_3", ThreeRegions::N},
+        {"clamped", ThreeRegions::M},
+        {"segment_6", 9},
+        {"segment_7", 11},
+        {"segment_8", ThreeRegions::N},
+        {"segment_9", ThreeRegions::N},
+        {"steel", elementsOf[0] + elementsOf[1]},
+        {"region_3", elementsOf[2]}};
+    std::map<std::string, std::size_t> counts;
+    for (const ConformingMesh::Group& group : mesh.getGroups())
+        counts[group.name] = mesh.elementCount(group);
+    EXPECT_EQ(counts, expectedCounts);
+
+    // Entity lines: tag, bounding box (6 numbers for curves and surfaces),
+    // one physical tag.
+    const std::vector<std::string> entities = mshSection(msh, "Entities");
+    std::map<std::string, std::string> physicalOf;
+    for (std::size_t i = 1 + 7; i < entities.size(); ++i) {
+        std::istringstream words(entities[i]);
+        std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+        ASSERT_GE(word.size(), 9u);
+        EXPECT_EQ(word[7], "1");
+        physicalOf[(i < 1 + 7 + 9 ? "curve " : "surface ") + word[0]] = word[8];
+    }
+    const std::map<std::string, std::string> expectedPhysical = {
+        {"curve 1", "10"}, {"curve 2", "11"},  {"curve 3", "3"},   {"curve 4", "12"},
+        {"curve 5", "10"}, {"curve 6", "6"},   {"curve 7", "7"},   {"curve 8", "8"},
+        {"curve 9", "9"},  {"surface 1", "4"}, {"surface 2", "4"}, {"surface 3", "3"}};
+    EXPECT_EQ(physicalOf, expectedPhysical);
+
+    // VTU: each cell's group, and the groups of regions by name.
+    const std::string vtu = MeshExport::toVtu(mesh);
+    EXPECT_NE(vtu.find("<FieldData>\n"
+                       "      <DataArray type=\"Int32\" Name=\"steel\" NumberOfTuples=\"1\" "
+                       "format=\"ascii\">4</DataArray>\n"
+                       "      <DataArray type=\"Int32\" Name=\"region_3\" NumberOfTuples=\"1\" "
+                       "format=\"ascii\">3</DataArray>\n"
+                       "    </FieldData>\n"),
+              std::string::npos);
+    const std::size_t groupData = vtu.find("Name=\"group\"");
+    ASSERT_NE(groupData, std::string::npos);
+    std::istringstream cells(vtu.substr(vtu.find('\n', groupData)));
+    std::vector<int> groupOfCell{std::istream_iterator<int>(cells), {}};
+    std::vector<int> expectedGroups(elementsOf[0] + elementsOf[1], 4);
+    expectedGroups.insert(expectedGroups.end(), elementsOf[2], 3);
+    EXPECT_EQ(groupOfCell, expectedGroups);
+}
+
+// Names reach XML attributes escaped.
+TEST(MeshExportTest, RegionNamesAreEscapedInTheVtuFieldData)
+{
+    ThreeRegions three(1.0);
+    three.model.getPatches()[2]->setName("a<b & c>d");
+    const ConformingMesh::Building built = ConformingMesh::build(three.model);
+    ASSERT_TRUE(built.status);
+    EXPECT_NE(MeshExport::toVtu(built.mesh).find("Name=\"a&lt;b &amp; c&gt;d\""),
+              std::string::npos);
+}
+
 } // namespace

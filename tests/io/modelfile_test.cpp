@@ -248,6 +248,69 @@ std::string edited(std::string text, const std::vector<std::pair<std::string, st
     return text;
 }
 
+// Names, in any script, are written only where there is one, and read back
+// from files of version 2; version 1 files have none.
+TEST_F(ModelFileTest, NamesAreKeptWhereThereAreAny)
+{
+    ShowcaseModel saved;
+    saved.addTwoSquares();
+    const std::string utf8 = "Grenzfl\xC3\xA4"
+                             "che \xE6\xBC\xA2 \xF0\x9F\x99\x82 & <x>";
+    saved.model.getSegments()[0]->setName("clamped");
+    saved.model.getSegments()[1]->setName(utf8);
+    saved.model.getPatches()[1]->setName("steel");
+    const std::string text = ModelFile::toText(saved.model, saved.grid);
+    EXPECT_NE(text.find("\"version\": 2,"), std::string::npos);
+    EXPECT_NE(text.find("\"name\": \"clamped\""), std::string::npos);
+    std::size_t names = 0;
+    for (std::size_t at = text.find("\"name\""); at != std::string::npos;
+         at = text.find("\"name\"", at + 1))
+        ++names;
+    EXPECT_EQ(names, 3u);
+
+    const Reading reading = ModelFile::fromText(text);
+    ASSERT_TRUE(reading.status) << reading.message;
+    AppModel opened(nullptr, nullptr, nullptr);
+    Grid grid;
+    ModelFile::install(reading.content, opened, &grid);
+    ModelComparison::expectSame(saved.model, opened);
+    EXPECT_EQ(opened.getSegments()[1]->getName(), utf8);
+    EXPECT_EQ(ModelFile::toText(opened, grid), text);
+    expectSameAsPlain(text, reading);
+
+    const std::string oldNamed =
+        replaced(TRIANGLE_MODEL, "{\"curve\"", "{\"name\": \"wall\", \"curve\"");
+    const Reading old = ModelFile::fromText(oldNamed);
+    ASSERT_TRUE(old.status) << old.message;
+    EXPECT_EQ(old.content.segments[0]->getName(), "");
+}
+
+TEST_F(ModelFileTest, NamesAgainstTheRuleAreRefused)
+{
+    const std::string version2 = replaced(TRIANGLE_MODEL, "\"version\": 1", "\"version\": 2");
+    ASSERT_TRUE(ModelFile::fromText(version2).status);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"{\"curve\"", "{\"name\": 7, \"curve\"", "At /segments/0/name: a text is expected."},
+        {"{\"curve\"", "{\"name\": \"\", \"curve\"",
+         "At /segments/0/name: the name \"\" breaks the rule for names."},
+        {"{\"curve\"", "{\"name\": \" wall\", \"curve\"",
+         "At /segments/0/name: the name \" wall\" breaks the rule for names."},
+        {"{\"curve\"", "{\"name\": \"segment_1\", \"curve\"",
+         "At /segments/0/name: the name \"segment_1\" breaks the rule for names."},
+        {"\"segments\": [0, 1, 2]", "\"name\": \"a\\nb\", \"segments\": [0, 1, 2]",
+         "At /regions/0/name: the name \"a\\nb\" breaks the rule for names."},
+    };
+    for (const auto& c : cases) {
+        const Reading reading = ModelFile::fromText(replaced(version2, c.from, c.to));
+        EXPECT_FALSE(reading.status) << c.to;
+        EXPECT_EQ(reading.message, c.message);
+    }
+}
+
 TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
 {
     ASSERT_TRUE(ModelFile::fromText(TRIANGLE_MODEL).status)
@@ -273,8 +336,8 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
     } replacements[] = {
         {"syntax error", "\"version\": 1,", "\"version\": 1", "parse error at line 4, column 8"},
         {"other format", "karvel-model", "mesh", "At /format: not a model file"},
-        {"other version", "\"version\": 1", "\"version\": 2",
-         "At /version: version 2 is not supported"},
+        {"other version", "\"version\": 1", "\"version\": 3",
+         "At /version: version 3 is not supported (1 to 2 are)"},
         {"missing member", "\"grid\"", "\"grids\"", "At /: the member \"grid\" is missing"},
         {"unknown kind", "\"LINE\", \"points\": [1, 2]", "\"SPLINE\", \"points\": [1, 2]",
          "At /segments/1/curve/kind: unknown curve kind \"SPLINE\""},

@@ -85,6 +85,30 @@ TEST_F(UndoHistoryTest, StepsKeepTheirNamesAndACommandThatChangesNothingIsNoStep
         EXPECT_FALSE(segment->isSelected()) << "undone entities come back unselected";
 }
 
+// Naming is a step; a renaming that changes no name is none.
+TEST_F(UndoHistoryTest, NamesComeAndGoWithTheirSteps)
+{
+    ShowcaseModel showcase;
+    showcase.addTwoSquares();
+    model.replaceContent(showcase.model.getSegments(), showcase.model.getPatches());
+    history.record("Open", model);
+    model.getSegments()[1]->setSelected(true);
+    model.getPatches()[0]->setSelected(true);
+    model.nameSelected("interface");
+    ASSERT_TRUE(history.record("Name", model));
+    const auto named = copyOfModel(model);
+    model.nameSelected(" interface ");
+    EXPECT_FALSE(history.record("Name", model));
+
+    ASSERT_TRUE(history.undo(model));
+    EXPECT_EQ(model.getSegments()[1]->getName(), "");
+    EXPECT_EQ(model.getPatches()[0]->getName(), "");
+    ASSERT_TRUE(history.redo(model));
+    ModelComparison::expectSame(*named, model);
+    EXPECT_EQ(model.getSegments()[1]->getName(), "interface");
+    EXPECT_EQ(model.getPatches()[0]->getName(), "interface");
+}
+
 TEST_F(UndoHistoryTest, ANewStepAfterUndoDropsTheRedoList)
 {
     addCurve(model, makeLine(0, 0, 1, 0));

@@ -87,6 +87,8 @@ class ModelComparison {
                 loopB.push_back(indexB.at(s.get()));
             if (loopA != loopB || pa.getSegOrients() != pb.getSegOrients())
                 differ(where + " loop");
+            if (pa.getName() != pb.getName())
+                differ(where + " name");
             points(pa.getPoints(), pb.getPoints(), where + " polygon");
             const PatchMesh& ma = pa.getMesh();
             const PatchMesh& mb = pb.getMesh();
@@ -108,6 +110,8 @@ class ModelComparison {
         points(sa.getSdvPoints(), sb.getSdvPoints(), where + " subdivision");
         if (sa.getNumberSdv() != sb.getNumberSdv())
             differ(where + " subdivision count");
+        if (sa.getName() != sb.getName())
+            differ(where + " name");
     }
 
     std::map<const Pnt2D*, const Pnt2D*> aToB;
