@@ -24,7 +24,8 @@ class Grid;
 class ModelFile {
   public:
     static constexpr const char* FORMAT = "karvel-model";
-    static constexpr int VERSION = 1;
+    // Version 1 files, without holes, are read too.
+    static constexpr int VERSION = 2;
     // Coordinates and grid spacings beyond this size are taken as a damaged file.
     static constexpr double MAX_ABS_COORD = 1e12;
     static constexpr std::uintmax_t MAX_FILE_SIZE = std::uintmax_t{256} << 20;

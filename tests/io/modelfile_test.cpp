@@ -273,8 +273,8 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
     } replacements[] = {
         {"syntax error", "\"version\": 1,", "\"version\": 1", "parse error at line 4, column 8"},
         {"other format", "karvel-model", "mesh", "At /format: not a model file"},
-        {"other version", "\"version\": 1", "\"version\": 2",
-         "At /version: version 2 is not supported"},
+        {"other version", "\"version\": 1", "\"version\": 3",
+         "At /version: version 3 is not supported"},
         {"missing member", "\"grid\"", "\"grids\"", "At /: the member \"grid\" is missing"},
         {"unknown kind", "\"LINE\", \"points\": [1, 2]", "\"SPLINE\", \"points\": [1, 2]",
          "At /segments/1/curve/kind: unknown curve kind \"SPLINE\""},
