@@ -328,12 +328,13 @@ class BridgedLoop {
     bool spliceHoles()
     {
         while (!pending.empty()) {
+            // The hole's own edges, still pending, may stand in its way too.
             const Hole hole = pending.front();
-            pending.erase(pending.begin());
             const int m = rightmost(hole);
             const int k = bridgeEnd(m);
             if (k < 0)
                 return false;
+            pending.erase(pending.begin());
             std::vector<int> detour;
             for (int i = 0; i <= hole.count; ++i)
                 detour.push_back(hole.first + (m - hole.first + i) % hole.count);
