@@ -2,9 +2,11 @@
 
 #include "compgeom/boxgrid.h"
 #include "compgeom/compgeom.h"
+#include "compgeom/loopnesting.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -301,6 +303,133 @@ std::vector<TriangleIndices> clipEars(const std::vector<PntPtr>& polygon, Ears& 
     return triangles;
 }
 
+// The region's loops as one loop: the points of all loops in one list (the
+// outer one's, then each hole's), and the loop made so far as indices into
+// it. Holes are spliced in by bridges, whose two ends then appear twice.
+class BridgedLoop {
+  public:
+    BridgedLoop(const std::vector<PntPtr>& outer, const std::vector<std::vector<PntPtr>>& holes)
+        : points(outer), ring(outer.size())
+    {
+        std::iota(ring.begin(), ring.end(), 0);
+        for (const std::vector<PntPtr>& hole : holes) {
+            pending.push_back({static_cast<int>(points.size()), static_cast<int>(hole.size())});
+            points.insert(points.end(), hole.begin(), hole.end());
+        }
+        // The rightmost hole first: nothing of the holes still apart lies
+        // right of its rightmost vertex, so the ray from there to the right
+        // meets the loop made so far, and some vertex of it sees that vertex.
+        std::sort(pending.begin(), pending.end(), [this](const Hole& a, const Hole& b) {
+            return at(rightmost(a)).x > at(rightmost(b)).x;
+        });
+    }
+
+    // False when a hole finds no vertex to bridge to.
+    bool spliceHoles()
+    {
+        while (!pending.empty()) {
+            // The hole's own edges, still pending, may stand in its way too.
+            const Hole hole = pending.front();
+            const int m = rightmost(hole);
+            const int k = bridgeEnd(m);
+            if (k < 0)
+                return false;
+            pending.erase(pending.begin());
+            std::vector<int> detour;
+            for (int i = 0; i <= hole.count; ++i)
+                detour.push_back(hole.first + (m - hole.first + i) % hole.count);
+            detour.push_back(ring[static_cast<std::size_t>(k)]);
+            ring.insert(ring.begin() + k + 1, detour.begin(), detour.end());
+        }
+        return true;
+    }
+
+    const std::vector<PntPtr>& getPoints() const { return points; }
+    const std::vector<int>& getRing() const { return ring; }
+
+  private:
+    struct Hole {
+        int first;
+        int count;
+    };
+
+    const Pnt2D& at(int index) const { return *points[static_cast<std::size_t>(index)]; }
+    const Pnt2D& atRing(std::size_t k) const { return at(ring[k % ring.size()]); }
+
+    int rightmost(const Hole& hole) const
+    {
+        int best = hole.first;
+        for (int i = hole.first + 1; i < hole.first + hole.count; ++i)
+            if (at(i).x > at(best).x)
+                best = i;
+        return best;
+    }
+
+    // The place in the ring of the nearest vertex that sees point m: the
+    // bridge between them meets no edge, of the ring or of the holes still
+    // apart, but at its own ends, and enters the region's side at the
+    // vertex (which tells apart the copies of a vertex that bridges made).
+    int bridgeEnd(int m) const
+    {
+        const Pnt2D& pm = at(m);
+        std::vector<std::size_t> order(ring.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return Pnt2D::sizesquare(atRing(a) - pm) < Pnt2D::sizesquare(atRing(b) - pm);
+        });
+        for (std::size_t k : order)
+            if (opensInto(k, pm) && isClear(pm, atRing(k)))
+                return static_cast<int>(k);
+        return -1;
+    }
+
+    // Whether p lies strictly inside the corner of the ring at place k, on
+    // the region's side (left of the counter-clockwise ring).
+    bool opensInto(std::size_t k, const Pnt2D& p) const
+    {
+        const Pnt2D& prev = atRing(k + ring.size() - 1);
+        const Pnt2D& v = atRing(k);
+        const Pnt2D& next = atRing(k + 1);
+        const bool afterIn = CompGeom::isLeftSide(prev, v, p);
+        const bool beforeOut = CompGeom::isLeftSide(v, next, p);
+        return CompGeom::isLeftSide(prev, v, next) ? afterIn && beforeOut : afterIn || beforeOut;
+    }
+
+    bool isClear(const Pnt2D& m, const Pnt2D& p) const
+    {
+        for (std::size_t k = 0; k < ring.size(); ++k)
+            if (blocks(atRing(k), atRing(k + 1), m, p))
+                return false;
+        for (const Hole& hole : pending)
+            for (int i = 0; i < hole.count; ++i)
+                if (blocks(at(hole.first + i), at(hole.first + (i + 1) % hole.count), m, p))
+                    return false;
+        return true;
+    }
+
+    // Whether the edge uv meets the bridge mp anywhere but at an end they
+    // share: beside a shared end, only a stretch along the bridge's line, on
+    // the bridge's side of that end, is in common.
+    static bool blocks(const Pnt2D& u, const Pnt2D& v, const Pnt2D& m, const Pnt2D& p)
+    {
+        const bool uShared = u == m || u == p;
+        const bool vShared = v == m || v == p;
+        if (uShared && vShared)
+            return u != v;
+        if (!uShared && !vShared)
+            return LoopNesting::segmentsMeet(u, v, m, p);
+        const Pnt2D& shared = uShared ? u : v;
+        const Pnt2D& free = uShared ? v : u;
+        const Pnt2D& far = shared == m ? p : m;
+        return CompGeom::areCollinear(m, p, free) &&
+               Pnt2D::dotprod(free - shared, far - shared) > 0.0;
+    }
+
+    std::vector<PntPtr> points;
+    std::vector<int> ring;
+    std::vector<Hole> pending;
+};
+
 } // namespace
 
 std::vector<TriangleIndices> Tesselation::tessellate(const std::vector<PntPtr>& polygon)
@@ -310,6 +439,29 @@ std::vector<TriangleIndices> Tesselation::tessellate(const std::vector<PntPtr>& 
     }
     ReflexVertexGrid reflexVertices(polygon);
     return clipEars(polygon, reflexVertices);
+}
+
+std::vector<TriangleIndices>
+Tesselation::tessellateWithHoles(const std::vector<PntPtr>& outer,
+                                 const std::vector<std::vector<PntPtr>>& holes)
+{
+    if (holes.empty())
+        return tessellate(outer);
+    BridgedLoop bridged(outer, holes);
+    if (!bridged.spliceHoles())
+        return {};
+    const std::vector<int>& ring = bridged.getRing();
+    std::vector<PntPtr> loop;
+    loop.reserve(ring.size());
+    for (int index : ring)
+        loop.push_back(bridged.getPoints()[static_cast<std::size_t>(index)]);
+    // The loop passes the bridges' ends twice, so it is no simple polygon:
+    // every remaining vertex is asked about each ear.
+    std::vector<TriangleIndices> triangles = tessellateAllVertices(loop);
+    for (TriangleIndices& triangle : triangles)
+        for (int& corner : triangle)
+            corner = ring[static_cast<std::size_t>(corner)];
+    return triangles;
 }
 
 std::vector<TriangleIndices> Tesselation::tessellateAllVertices(const std::vector<PntPtr>& polygon)

@@ -19,6 +19,17 @@ class Tesselation {
     // come to turn strictly left; any other polygon is asked about every
     // remaining vertex.
     static std::vector<TriangleIndices> tessellate(const std::vector<PntPtr>& polygon);
+    // Triangles of the region between a counter-clockwise outer polygon and
+    // clockwise holes that lie strictly inside it and apart from each other,
+    // as indices into the outer polygon's points followed by each hole's in
+    // turn; empty when the region cannot be cut. Without holes, tessellate.
+    // Each hole, rightmost first, is joined to the loop made so far by a
+    // bridge from its rightmost vertex to the nearest vertex of the loop that
+    // sees it (exact predicates), run there and back, and the one loop this
+    // makes is ear-clipped.
+    static std::vector<TriangleIndices>
+    tessellateWithHoles(const std::vector<PntPtr>& outer,
+                        const std::vector<std::vector<PntPtr>>& holes);
     // The same loop asking ear_Q, which looks at every remaining vertex: the
     // plain reference for tessellate.
     static std::vector<TriangleIndices> tessellateAllVertices(const std::vector<PntPtr>& polygon);

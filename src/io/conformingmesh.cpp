@@ -34,28 +34,30 @@ class VertexClasses {
 };
 
 // The point where the loop enters or leaves its k-th segment.
-const Pnt2D* loopStart(const Patch& patch, std::size_t k)
+const Pnt2D* loopStart(const PatchLoop& loop, std::size_t k)
 {
-    const Segment& segment = *patch.getSegments()[k];
-    return (patch.getSegOrients()[k] ? segment.getPntInit() : segment.getPntEnd()).get();
+    const Segment& segment = *loop.segments[k];
+    return (loop.orients[k] ? segment.getPntInit() : segment.getPntEnd()).get();
 }
 
-const Pnt2D* loopEnd(const Patch& patch, std::size_t k)
+const Pnt2D* loopEnd(const PatchLoop& loop, std::size_t k)
 {
-    const Segment& segment = *patch.getSegments()[k];
-    return (patch.getSegOrients()[k] ? segment.getPntEnd() : segment.getPntInit()).get();
+    const Segment& segment = *loop.segments[k];
+    return (loop.orients[k] ? segment.getPntEnd() : segment.getPntInit()).get();
 }
 
-// Every region's loop, meshed or not, joins the end of each segment to the
-// start of the next: a corner that two meshed regions reach only through an
-// unmeshed one between them is still one vertex of the model.
+// Every loop of every region, meshed or not, joins the end of each segment
+// to the start of the next: a corner that two meshed regions reach only
+// through an unmeshed one between them is still one vertex of the model.
 VertexClasses verticesOfLoops(const std::vector<PatchPtr>& patches)
 {
     VertexClasses vertices;
     for (const PatchPtr& patch : patches) {
-        const std::size_t n = patch->getSegments().size();
-        for (std::size_t k = 0; k < n; ++k)
-            vertices.join(loopEnd(*patch, k), loopStart(*patch, (k + 1) % n));
+        for (const PatchLoop& loop : patch->getLoops()) {
+            const std::size_t n = loop.segments.size();
+            for (std::size_t k = 0; k < n; ++k)
+                vertices.join(loopEnd(loop, k), loopStart(loop, (k + 1) % n));
+        }
     }
     return vertices;
 }
@@ -192,12 +194,15 @@ class ConformingMeshAssembly {
             region.patch = p;
             const Patch& patch = patchOf(region);
             region.nodeCount = static_cast<int>(patch.getMesh().points.size());
-            region.orientations = patch.getSegOrients();
-            for (const SegmentPtr& segment : patch.getSegments()) {
-                const int s = indexOf(segments, segment);
-                region.segments.push_back(s);
-                if (listed.insert(s).second)
-                    mesh.curves.push_back({s, {}});
+            for (const PatchLoop& loop : patch.getLoops()) {
+                region.orientations.insert(region.orientations.end(), loop.orients.begin(),
+                                           loop.orients.end());
+                for (const SegmentPtr& segment : loop.segments) {
+                    const int s = indexOf(segments, segment);
+                    region.segments.push_back(s);
+                    if (listed.insert(s).second)
+                        mesh.curves.push_back({s, {}});
+                }
             }
             mesh.regions.push_back(region);
         }

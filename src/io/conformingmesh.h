@@ -19,8 +19,10 @@ class AppModel;
 // (the segments' end and subdivision points) as nodes: a subdivision point of
 // a segment that two regions share is one node because it is one object. The
 // segments that meet at a corner usually end in distinct point objects; the
-// regions' loops tell which ends are one vertex (the end of each segment and
-// the start of the next), and all such ends are one node. Interior nodes are
+// regions' loops, holes included, tell which ends are one vertex (the end of
+// each segment and the start of the next), and all such ends are one node. A
+// hole's curve that is also the boundary of a region inside the hole is one
+// curve, whose nodes both regions share. Interior nodes are
 // never merged.
 //
 // The nodes come in the order of the places they lie on: first the corners,
@@ -50,7 +52,8 @@ class ConformingMesh {
         // Elements as indices into the nodes of the whole mesh.
         std::vector<MeshElement> elements;
         // The region's boundary segments (indices into the model's list), in
-        // loop order, with the direction the loop runs through them.
+        // loop order, the outer loop's then each hole's, with the direction
+        // the loop runs through them.
         std::vector<int> segments;
         std::vector<bool> orientations;
         // The region's interior nodes, those on none of its segments.

@@ -83,12 +83,42 @@ JsonValue captureMesh(const Patch& patch, PointTable& table)
     return doc;
 }
 
-JsonValue capturePatch(const Patch& patch, const std::vector<int>& loop, PointTable& table)
+// The indices of the loop's segments in the model's list; none when one of
+// them is not in the model.
+std::optional<std::vector<int>> segmentIdsOf(const std::vector<SegmentPtr>& loop,
+                                             const std::unordered_map<const Segment*, int>& segIds)
 {
+    std::vector<int> ids;
+    for (const SegmentPtr& segment : loop) {
+        const auto found = segIds.find(segment.get());
+        if (found == segIds.end())
+            return std::nullopt;
+        ids.push_back(found->second);
+    }
+    return ids;
+}
+
+// A live patch refers only to segments of the model (the model drops a
+// patch with its segments); any other could not be read back: null.
+JsonValue capturePatch(const Patch& patch, const std::unordered_map<const Segment*, int>& segIds,
+                       PointTable& table)
+{
+    const std::optional<std::vector<int>> loop = segmentIdsOf(patch.getSegments(), segIds);
+    if (!loop)
+        return nullptr;
     JsonValue doc = namedRecord(patch.getName());
-    doc["segments"] = loop;
+    doc["segments"] = *loop;
     doc["orientations"] = patch.getSegOrients();
     doc["polygon"] = table.idsOf(patch.getPoints());
+    doc["holes"] = JsonValue::array();
+    for (const PatchLoop& hole : patch.getHoles()) {
+        const std::optional<std::vector<int>> holeLoop = segmentIdsOf(hole.segments, segIds);
+        if (!holeLoop)
+            return nullptr;
+        doc["holes"].push_back({{"segments", *holeLoop},
+                                {"orientations", hole.orients},
+                                {"polygon", table.idsOf(hole.pts)}});
+    }
     doc["mesh"] = captureMesh(patch, table);
     return doc;
 }
@@ -231,7 +261,7 @@ class Reader {
             return fail("/version", "version " + quoted(*version) + " is not supported (" +
                                         std::to_string(ModelFile::OLDEST_VERSION) + " to " +
                                         std::to_string(ModelFile::VERSION) + " are)");
-        hasNames = *version >= 2;
+        version1 = *version == 1;
         const auto parts = members(doc, "", {"grid", "points", "segments", "regions"});
         if (!parts)
             return false;
@@ -523,28 +553,56 @@ class Reader {
     PatchPtr readRegion(const JsonValue& doc, const std::string& path,
                         const std::vector<SegmentPtr>& segments)
     {
-        const auto fields = members(doc, path, {"segments", "orientations", "polygon", "mesh"});
+        const auto fields = members(doc, path, {"mesh"});
         if (!fields)
             return nullptr;
-        const auto [segsDoc, orientsDoc, polygonDoc, meshDoc] = *fields;
-        std::vector<SegmentPtr> loop;
-        std::vector<bool> orients;
-        std::vector<PntPtr> polygon;
-        if (!readLoop(*segsDoc, *orientsDoc, path, segments, loop, orients) ||
-            !readPointList(*polygonDoc, at(path, "polygon"), polygon))
+        const JsonValue* meshDoc = (*fields)[0];
+        PatchLoop outer;
+        if (!readPatchLoop(doc, path, segments, outer))
             return nullptr;
-        if (polygon.size() < 3) {
-            fail(at(path, "polygon"), "at least three points are expected");
+        std::vector<PatchLoop> holes;
+        if (!version1 && !readHoles(doc, path, segments, holes))
             return nullptr;
-        }
         std::string name;
         if (!readName(doc, path, name))
             return nullptr;
-        auto patch = std::make_shared<Patch>(polygon, loop, orients);
+        auto patch =
+            std::make_shared<Patch>(outer.pts, outer.segments, outer.orients, std::move(holes));
         patch->setName(std::move(name));
         if (!meshDoc->is_null() && !readMesh(*meshDoc, at(path, "mesh"), *patch))
             return nullptr;
         return patch;
+    }
+
+    bool readHoles(const JsonValue& doc, const std::string& path,
+                   const std::vector<SegmentPtr>& segments, std::vector<PatchLoop>& holes)
+    {
+        const JsonValue* holesDoc = member(doc, path, "holes");
+        if (!holesDoc || !expectArray(*holesDoc, at(path, "holes")))
+            return false;
+        for (std::size_t k = 0; k < holesDoc->size(); ++k) {
+            PatchLoop hole;
+            if (!readPatchLoop((*holesDoc)[k], at(at(path, "holes"), k), segments, hole))
+                return false;
+            holes.push_back(std::move(hole));
+        }
+        return true;
+    }
+
+    // A loop's segments, orientations and polygon.
+    bool readPatchLoop(const JsonValue& doc, const std::string& path,
+                       const std::vector<SegmentPtr>& segments, PatchLoop& loop)
+    {
+        const auto fields = members(doc, path, {"segments", "orientations", "polygon"});
+        if (!fields)
+            return false;
+        const auto [segsDoc, orientsDoc, polygonDoc] = *fields;
+        if (!readLoop(*segsDoc, *orientsDoc, path, segments, loop.segments, loop.orients) ||
+            !readPointList(*polygonDoc, at(path, "polygon"), loop.pts))
+            return false;
+        if (loop.pts.size() < 3)
+            return fail(at(path, "polygon"), "at least three points are expected");
+        return true;
     }
 
     bool readLoop(const JsonValue& segsDoc, const JsonValue& orientsDoc, const std::string& path,
@@ -628,7 +686,7 @@ class Reader {
     bool readName(const JsonValue& record, const std::string& path, std::string& name)
     {
         const auto found = record.find("name");
-        if (!hasNames || found == record.end())
+        if (version1 || found == record.end())
             return true;
         if (!found->is_string())
             return fail(at(path, "name"), "a text is expected");
@@ -640,7 +698,8 @@ class Reader {
     }
 
     std::string message;
-    bool hasNames = false;
+    // Version 1 files have neither names nor holes.
+    bool version1 = false;
     // The document's point table: the file's coordinates, which hold.
     std::optional<JsonList> pointTable;
     std::vector<PntPtr> points;
@@ -664,19 +723,11 @@ JsonValue ModelFile::capture(const AppModel& model, const Grid& grid)
         segIds.emplace(segment.get(), static_cast<int>(segIds.size()));
         segments.push_back(captureSegment(*segment, table));
     }
-    // A live patch refers only to segments of the model (the model drops a
-    // patch with its segments); any other could not be read back.
     JsonValue regions = JsonValue::array();
     for (const PatchPtr& patch : model.getPatches()) {
-        std::vector<int> loop;
-        for (const SegmentPtr& segment : patch->getSegments()) {
-            const auto found = segIds.find(segment.get());
-            if (found == segIds.end())
-                break;
-            loop.push_back(found->second);
-        }
-        if (loop.size() == patch->getSegments().size())
-            regions.push_back(capturePatch(*patch, loop, table));
+        JsonValue region = capturePatch(*patch, segIds, table);
+        if (!region.is_null())
+            regions.push_back(std::move(region));
     }
 
     const GridSettings settings = gridSettingsOf(grid);
@@ -699,13 +750,10 @@ const std::vector<JsonText::Packing>& ModelFile::packings()
 {
     const auto indices = [](const char* path) { return JsonText::Packing{path, true, 0.0, 0, 0}; };
     static const std::vector<JsonText::Packing> lists = {
-        {"/points", false, MAX_ABS_COORD, 2, 2},
-        indices("/segments/*/curve/points"),
-        indices("/segments/*/polyline"),
-        indices("/segments/*/subdivision"),
-        indices("/regions/*/polygon"),
-        indices("/regions/*/mesh/nodes"),
-        {"/regions/*/mesh/elements", true, 0.0, 3, 4},
+        {"/points", false, MAX_ABS_COORD, 2, 2}, indices("/segments/*/curve/points"),
+        indices("/segments/*/polyline"),         indices("/segments/*/subdivision"),
+        indices("/regions/*/polygon"),           indices("/regions/*/holes/*/polygon"),
+        indices("/regions/*/mesh/nodes"),        {"/regions/*/mesh/elements", true, 0.0, 3, 4},
     };
     return lists;
 }

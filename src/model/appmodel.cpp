@@ -4,6 +4,7 @@
 #include "compgeom/loopcrossings.h"
 #include "curves/curvecrossings.h"
 #include "model/entityname.h"
+#include "compgeom/loopnesting.h"
 #include "model/meshinvariants.h"
 #include "model/meshpatch.h"
 #include "model/meshsegment.h"
@@ -117,6 +118,137 @@ bool isInsertable(const Segment& segment)
     return extent > CompGeom::ABSTOL && std::isfinite(curve.length());
 }
 
+// A chain of segments that touch end to start (within DIST_TOL), each with
+// the direction the chain runs through it.
+struct Chain {
+    std::vector<SegmentPtr> segments;
+    std::vector<bool> orients;
+    bool closed = false;
+};
+
+// Chains the candidates in turn: each chain starts with the first candidate
+// left and goes on as long as a candidate touches its end, also past its
+// start point.
+std::vector<Chain> chainsOf(std::vector<SegmentPtr> candidates)
+{
+    std::vector<Chain> chains;
+    while (!candidates.empty()) {
+        Chain chain{{candidates.front()}, {true}, false};
+        candidates.erase(candidates.begin());
+        const PntPtr first = chain.segments.front()->getPntInit();
+        PntPtr current = chain.segments.front()->getPntEnd();
+        bool extended = true;
+        while (extended) {
+            extended = false;
+            for (auto c = candidates.begin(); c != candidates.end(); ++c) {
+                const SegmentPtr candidate = *c;
+                if (distance(current, candidate->getPntInit()) < AppModel::DIST_TOL) {
+                    chain.orients.push_back(true);
+                    current = candidate->getPntEnd();
+                } else if (distance(current, candidate->getPntEnd()) < AppModel::DIST_TOL) {
+                    chain.orients.push_back(false);
+                    current = candidate->getPntInit();
+                } else {
+                    continue;
+                }
+                chain.segments.push_back(candidate);
+                candidates.erase(c);
+                extended = true;
+                break;
+            }
+        }
+        chain.closed = distance(first, current) < AppModel::DIST_TOL;
+        chains.push_back(std::move(chain));
+    }
+    return chains;
+}
+
+// Runs the loop the other way, keeping its first segment first.
+void turnRound(PatchLoop& loop)
+{
+    std::reverse(loop.pts.begin(), loop.pts.end());
+    std::reverse(loop.segments.begin() + 1, loop.segments.end());
+    std::reverse(loop.orients.begin() + 1, loop.orients.end());
+    loop.orients.flip();
+}
+
+struct RegionLoops {
+    bool status = false;
+    std::string refusal;
+    PatchLoop outer;
+    std::vector<PatchLoop> holes;
+};
+
+RegionLoops refuse(const std::string& why)
+{
+    return {false, why, {}, {}};
+}
+
+// How many of the other loops hold the loop inside them. Loops that do not
+// meet are inside one another or apart as a whole, so one vertex tells
+// (exact predicates).
+std::vector<int> nestingDepths(const std::vector<PatchLoop>& loops)
+{
+    std::vector<int> depths(loops.size(), 0);
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        for (std::size_t j = 0; j < loops.size(); ++j)
+            if (i != j && LoopNesting::sideOf(*loops[i].pts.front(), loops[j].pts) ==
+                              LoopNesting::Side::INSIDE)
+                ++depths[i];
+    return depths;
+}
+
+bool anyTwoLoopsMeet(const std::vector<PatchLoop>& loops)
+{
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        for (std::size_t j = i + 1; j < loops.size(); ++j)
+            if (LoopNesting::loopsMeet(loops[i].pts, loops[j].pts))
+                return true;
+    return false;
+}
+
+// The loops of a region made of the chains: every chain closed and
+// enclosing an area, the loops apart from each other (no two cross or
+// touch), one of them holding all the others, none of those inside another.
+// The outer loop runs counter-clockwise, the holes clockwise.
+RegionLoops regionLoopsOf(const std::vector<Chain>& chains)
+{
+    const bool allClosed =
+        std::all_of(chains.begin(), chains.end(), [](const Chain& c) { return c.closed; });
+    if (!allClosed)
+        return refuse(chains.size() > 1 ? "The selected segments do not form a continuous chain."
+                                        : "The selected segments do not close off a region.");
+    std::vector<PatchLoop> loops;
+    for (const Chain& chain : chains) {
+        PatchLoop loop{Patch::polygonOfLoop(chain.segments, chain.orients), chain.segments,
+                       chain.orients};
+        if (!CompGeom::isCounterClockwisePolygon(loop.pts))
+            turnRound(loop);
+        // A chain that returns to its start without enclosing any area, such
+        // as one segment shorter than DIST_TOL, is not a loop either way round.
+        if (!CompGeom::isCounterClockwisePolygon(loop.pts))
+            return refuse("The selected segments do not close off a region.");
+        loops.push_back(std::move(loop));
+    }
+    if (anyTwoLoopsMeet(loops))
+        return refuse("A hole crosses or touches another loop of the region.");
+    const std::vector<int> depths = nestingDepths(loops);
+    if (std::count(depths.begin(), depths.end(), 0) > 1)
+        return refuse("The selected segments form more than one outer loop.");
+    if (std::any_of(depths.begin(), depths.end(), [](int depth) { return depth > 1; }))
+        return refuse("A hole lies inside another hole.");
+    RegionLoops region{true, {}, {}, {}};
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (depths[i] == 0) {
+            region.outer = std::move(loops[i]);
+        } else {
+            turnRound(loops[i]);
+            region.holes.push_back(std::move(loops[i]));
+        }
+    }
+    return region;
+}
+
 } // namespace
 
 AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch)
@@ -175,9 +307,8 @@ std::vector<SegmentPtr> AppModel::selectedSegments() const
 void AppModel::invalidatePatches(const std::vector<SegmentPtr>& segs)
 {
     const auto isBounded = [&segs](const PatchPtr& patch) {
-        const std::vector<SegmentPtr>& bounds = patch->getSegments();
-        return std::any_of(bounds.begin(), bounds.end(),
-                           [&segs](const SegmentPtr& s) { return contains(segs, s); });
+        return std::any_of(segs.begin(), segs.end(),
+                           [&patch](const SegmentPtr& s) { return patch->isBoundedBy(s); });
     };
     for (const PatchPtr& patch : patches) {
         if (isBounded(patch)) {
@@ -377,73 +508,18 @@ void AppModel::joinSelectedSegments()
 void AppModel::createPatch()
 {
     const ChangeNotice notice(*this, controller);
-    std::vector<SegmentPtr> candidates = selectedSegments();
-    if (candidates.empty()) {
+    const std::vector<SegmentPtr> selected = selectedSegments();
+    if (selected.empty()) {
         popupMessage("Cannot create patch:\nNo segment is selected.");
         return;
     }
-    std::vector<SegmentPtr> loop{candidates.front()};
-    std::vector<bool> orients{true};
-    candidates.erase(candidates.begin());
-    const PntPtr first = loop.front()->getPntInit();
-    PntPtr current = loop.front()->getPntEnd();
-
-    // The chain goes on as long as a candidate touches its end, also past
-    // its start point.
-    bool extended = true;
-    while (extended) {
-        extended = false;
-        for (auto c = candidates.begin(); c != candidates.end(); ++c) {
-            const SegmentPtr candidate = *c;
-            if (distance(current, candidate->getPntInit()) < DIST_TOL) {
-                orients.push_back(true);
-                current = candidate->getPntEnd();
-            } else if (distance(current, candidate->getPntEnd()) < DIST_TOL) {
-                orients.push_back(false);
-                current = candidate->getPntInit();
-            } else {
-                continue;
-            }
-            loop.push_back(candidate);
-            candidates.erase(c);
-            extended = true;
-            break;
-        }
-    }
-    if (!candidates.empty()) {
-        popupMessage("Cannot create patch:\nThe selected segments do not form a continuous chain.");
+    const RegionLoops region = regionLoopsOf(chainsOf(selected));
+    if (!region.status) {
+        popupMessage("Cannot create patch:\n" + region.refusal);
         return;
     }
-    if (distance(first, current) >= DIST_TOL) {
-        popupMessage("Cannot create patch:\nThe selected segments do not close off a region.");
-        return;
-    }
-
-    // Each segment gives its polyline points in loop direction, except the
-    // one at which it hands over to the next segment.
-    std::vector<PntPtr> polygon;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const std::vector<PntPtr>& pts = loop[i]->getPolylinePts();
-        if (orients[i])
-            polygon.insert(polygon.end(), pts.begin(), pts.end() - 1);
-        else
-            polygon.insert(polygon.end(), pts.rbegin(), pts.rend() - 1);
-    }
-
-    // Turn a clockwise loop round, keeping the master segment first.
-    if (!CompGeom::isCounterClockwisePolygon(polygon)) {
-        std::reverse(polygon.begin(), polygon.end());
-        std::reverse(loop.begin() + 1, loop.end());
-        std::reverse(orients.begin() + 1, orients.end());
-        orients.flip();
-    }
-    // A chain that returns to its start without enclosing any area, such as
-    // one segment shorter than DIST_TOL, is not a region either way round.
-    if (!CompGeom::isCounterClockwisePolygon(polygon)) {
-        popupMessage("Cannot create patch:\nThe selected segments do not close off a region.");
-        return;
-    }
-    addPatch(std::make_shared<Patch>(polygon, loop, orients));
+    const PatchLoop& outer = region.outer;
+    addPatch(std::make_shared<Patch>(outer.pts, outer.segments, outer.orients, region.holes));
     deselectSegmentsBut(nullptr);
 }
 
@@ -483,11 +559,9 @@ void AppModel::applySdvToSelectedSegments()
         segment->setSdvPoints(MeshSegment::generateSegmentSdvPnts(
             segment, meshSegment->getNumberOfSubdivisions(), meshSegment->getSubdivisionRatio()));
         // The patch's boundary nodes changed: its mesh no longer fits.
-        for (const PatchPtr& patch : patches) {
-            const std::vector<SegmentPtr>& bounds = patch->getSegments();
-            if (contains(bounds, segment))
+        for (const PatchPtr& patch : patches)
+            if (patch->isBoundedBy(segment))
                 patch->delMesh();
-        }
     }
 }
 
@@ -515,7 +589,7 @@ void AppModel::applyMeshToSelectedPatches()
         }
         // The model holds only meshes a model file may hold: a transfinite
         // map folds over on a strongly concave region.
-        if (!checkMeshFillsBoundary(mesh.points, mesh.elements, boundary).status) {
+        if (!checkMeshFillsLoops(mesh.points, mesh.elements, patch->getMeshBdryLoops()).status) {
             popupMessage("Cannot mesh region:\nThe mapping folds over on this region: some of its "
                          "elements would be inverted. Use another generator or split the region.");
             return;
@@ -527,13 +601,15 @@ void AppModel::applyMeshToSelectedPatches()
 }
 
 // Why the chosen generator cannot mesh the patch, or empty when it can. A
-// boundary polygon that crosses itself would give elements outside the
-// region or over each other, whatever the generator.
+// boundary loop that crosses itself would give elements outside the region
+// or over each other, whatever the generator. Each loop is asked on its own:
+// the loops of a region are apart when made, but subdivision points placed
+// on curves may still bring two of them across each other.
 std::string AppModel::meshRefusal(const Patch& patch) const
 {
     if (!meshPatch->setLoops(patch.getMeshLoops()))
         return meshPatch->describeNeeds();
-    if (loopsCrossProperly({patch.getMeshBdryPoints()}))
+    if (loopsCrossProperly(patch.getMeshBdryLoops()))
         return "Its subdivided boundary crosses itself. Subdivide its curves more finely.";
     return {};
 }

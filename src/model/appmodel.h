@@ -75,7 +75,10 @@ class AppModel {
     // Merges the two selected segments that meet end to end.
     void joinSelectedSegments();
 
-    // Turns the selected segments, when they form one closed chain, into a patch.
+    // Turns the selected segments, when they form closed chains of which one
+    // encloses all the others apart from each other, into a patch whose holes
+    // are the enclosed chains. Refuses, saying why and changing nothing,
+    // any other selection.
     void createPatch();
 
     // Gives every selected segment and patch the name the user typed, as

@@ -1,7 +1,6 @@
 #include "model/appview.h"
 
 #include "model/appmodel.h"
-#include "compgeom/compgeom.h"
 
 #include <algorithm>
 
@@ -81,7 +80,7 @@ const std::vector<PntPtr>& AppView::getSegmentPts(const SegmentPtr& segment) con
 
 const std::vector<PntPtr>& AppView::getPatchPts(const PatchPtr& patch) const
 {
-    return patch->getPoints();
+    return patch->getFillPoints();
 }
 
 const std::vector<TriangleIndices>& AppView::getPatchTriangles(const PatchPtr& patch) const
@@ -183,9 +182,8 @@ bool AppView::selectPickPatches(double x, double y, bool shiftkey)
         return false;
     const std::vector<PatchPtr>& patches = model->getPatches();
     const Pnt2D pt(x, y);
-    const auto target = std::find_if(patches.begin(), patches.end(), [&pt](const PatchPtr& p) {
-        return CompGeom::isPointInPolygon(p->getPoints(), pt);
-    });
+    const auto target = std::find_if(patches.begin(), patches.end(),
+                                     [&pt](const PatchPtr& p) { return p->contains(pt); });
     const PatchPtr hit = target == patches.end() ? nullptr : *target;
     const bool selected = toggle(hit);
     if (!shiftkey)

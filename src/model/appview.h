@@ -41,8 +41,9 @@ class AppView {
 
     PntPtr getPointLoc(const PntPtr& point) const { return point; }
     const std::vector<PntPtr>& getSegmentPts(const SegmentPtr& segment) const;
+    // The points of all the patch's loops, outer first.
     const std::vector<PntPtr>& getPatchPts(const PatchPtr& patch) const;
-    // The fill triangles of the patch's points (indices into getPatchPts).
+    // The fill triangles of the patch, holes left open (indices into getPatchPts).
     const std::vector<TriangleIndices>& getPatchTriangles(const PatchPtr& patch) const;
     std::vector<PntPtr> getSegmentSdvPts(const SegmentPtr& segment) const;
     const PatchMesh& getPatchMesh(const PatchPtr& patch) const;

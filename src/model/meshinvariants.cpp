@@ -143,21 +143,27 @@ void addRun(EdgeMap& edges, const Place& from, const Place& to, bool onBoundary)
     ++count;
 }
 
+using Loops = std::vector<std::vector<PntPtr>>;
+
 InvariantCheck conformsToBoundary(const std::vector<PntPtr>& nodes,
-                                  const std::vector<MeshElement>& elements,
-                                  const std::vector<PntPtr>& boundary)
+                                  const std::vector<MeshElement>& elements, const Loops& loops)
 {
     std::set<Place> places;
     for (const PntPtr& p : nodes)
         places.insert(placeOf(p));
-    for (std::size_t b = 0; b < boundary.size(); ++b)
-        if (places.count(placeOf(boundary[b])) == 0)
-            return InvariantCheck::broken("nodes",
-                                          "boundary point " + std::to_string(b) + " is no node");
+    std::size_t b = 0;
+    for (const std::vector<PntPtr>& loop : loops)
+        for (const PntPtr& p : loop) {
+            if (places.count(placeOf(p)) == 0)
+                return InvariantCheck::broken("nodes", "boundary point " + std::to_string(b) +
+                                                           " is no node");
+            ++b;
+        }
 
     EdgeMap edges;
-    for (std::size_t b = 0; b < boundary.size(); ++b)
-        addRun(edges, placeOf(boundary[b]), placeOf(boundary[(b + 1) % boundary.size()]), true);
+    for (const std::vector<PntPtr>& loop : loops)
+        for (std::size_t k = 0; k < loop.size(); ++k)
+            addRun(edges, placeOf(loop[k]), placeOf(loop[(k + 1) % loop.size()]), true);
     for (const MeshElement& element : elements)
         for (std::size_t k = 0; k < element.size(); ++k)
             addRun(edges, placeOf(nodes[static_cast<std::size_t>(element[k])]),
@@ -181,13 +187,14 @@ InvariantCheck conformsToBoundary(const std::vector<PntPtr>& nodes,
 }
 
 InvariantCheck coversTheRegion(const std::vector<PntPtr>& nodes,
-                               const std::vector<MeshElement>& elements,
-                               const std::vector<PntPtr>& boundary)
+                               const std::vector<MeshElement>& elements, const Loops& loops)
 {
     double elementsArea2 = 0.0;
     for (const MeshElement& element : elements)
         elementsArea2 += signedArea2(elementPolygon(nodes, element));
-    const double regionArea2 = signedArea2(boundary);
+    double regionArea2 = 0.0;
+    for (const std::vector<PntPtr>& loop : loops)
+        regionArea2 += signedArea2(loop);
     // Summing many small areas rounds; a relative 1e-9 is far below any missing element.
     if (std::abs(elementsArea2 - regionArea2) > 1e-9 * std::abs(regionArea2)) {
         std::ostringstream text;
@@ -202,9 +209,11 @@ InvariantCheck coversTheRegion(const std::vector<PntPtr>& nodes,
 // node beyond 1e-9 of it outside the boundary's extent is misplaced.
 constexpr double EXTENT_MARGIN = 1e-9;
 
-InvariantCheck staysNearTheRegion(const std::vector<PntPtr>& nodes,
-                                  const std::vector<PntPtr>& boundary)
+InvariantCheck staysNearTheRegion(const std::vector<PntPtr>& nodes, const Loops& loops)
 {
+    std::vector<PntPtr> boundary;
+    for (const std::vector<PntPtr>& loop : loops)
+        boundary.insert(boundary.end(), loop.begin(), loop.end());
     if (boundary.empty())
         return {};
     double xmin = boundary.front()->x, xmax = xmin;
@@ -257,14 +266,20 @@ InvariantCheck checkMeshFillsBoundary(const std::vector<PntPtr>& nodes,
                                       const std::vector<MeshElement>& elements,
                                       const std::vector<PntPtr>& boundary)
 {
+    return checkMeshFillsLoops(nodes, elements, {boundary});
+}
+
+InvariantCheck checkMeshFillsLoops(const std::vector<PntPtr>& nodes,
+                                   const std::vector<MeshElement>& elements, const Loops& loops)
+{
     // In turn: the later checks read the nodes the elements refer to.
     InvariantCheck checked = checkMeshElements(nodes, elements);
     if (checked.status)
-        checked = conformsToBoundary(nodes, elements, boundary);
+        checked = conformsToBoundary(nodes, elements, loops);
     if (checked.status)
-        checked = coversTheRegion(nodes, elements, boundary);
+        checked = coversTheRegion(nodes, elements, loops);
     if (checked.status)
-        checked = staysNearTheRegion(nodes, boundary);
+        checked = staysNearTheRegion(nodes, loops);
     return checked;
 }
 

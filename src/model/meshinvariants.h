@@ -37,6 +37,14 @@ InvariantCheck checkMeshFillsBoundary(const std::vector<PntPtr>& nodes,
                                       const std::vector<MeshElement>& elements,
                                       const std::vector<PntPtr>& boundary);
 
+// checkMeshFillsBoundary for a region bounded by several loops (an outer
+// one counter-clockwise, holes clockwise): every loop's edges conform, the
+// element areas add up to the loops' signed areas together, and no node lies
+// outside the extent of all loops.
+InvariantCheck checkMeshFillsLoops(const std::vector<PntPtr>& nodes,
+                                   const std::vector<MeshElement>& elements,
+                                   const std::vector<std::vector<PntPtr>>& loops);
+
 // A region's mesh holds the boundary point objects themselves as nodes.
 // Meshes made earlier may hold copies instead: each boundary point that is
 // not a node object takes the place of the one node (none a boundary point

@@ -3,6 +3,7 @@
 #include "model/appmodel.h"
 #include "model/meshinvariants.h"
 #include "compgeom/compgeom.h"
+#include "compgeom/loopnesting.h"
 #include "compgeom/pointchain.h"
 #include "curves/beziercurve.h"
 
@@ -175,79 +176,117 @@ InvariantCheck subdivisionOnCurve(const Segment& segment)
     return {};
 }
 
-// The polygon Create Region builds from a loop: each segment gives its
-// polyline points in loop direction, except the one at which it hands over
-// to the next segment.
-std::vector<PntPtr> polygonOfLoop(const std::vector<SegmentPtr>& loop,
-                                  const std::vector<bool>& orients)
-{
-    std::vector<PntPtr> polygon;
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-        const std::vector<PntPtr>& pts = loop[i]->getPolylinePts();
-        if (orients[i])
-            polygon.insert(polygon.end(), pts.begin(), pts.end() - 1);
-        else
-            polygon.insert(polygon.end(), pts.rbegin(), pts.rend() - 1);
-    }
-    return polygon;
-}
-
 // Create Region builds the polygon from the loop as chained; when that runs
-// clockwise, it keeps the reversed polygon and turns the loop round, keeping
-// its first segment first. So the polygon is that of the loop, or the
+// the wrong way, it keeps the reversed polygon and turns the loop round,
+// keeping its first segment first. So the polygon is that of the loop, or the
 // reverse of that of the loop turned back (whose hand-over points differ
 // where two segments meet at two point objects).
-bool isPolygonOfLoop(const std::vector<PntPtr>& polygon, const std::vector<SegmentPtr>& loop,
-                     const std::vector<bool>& orients)
+bool isPolygonOfLoop(const PatchLoop& loop)
 {
-    if (polygon == polygonOfLoop(loop, orients))
+    if (loop.pts == Patch::polygonOfLoop(loop.segments, loop.orients))
         return true;
-    std::vector<SegmentPtr> chained(loop);
-    std::vector<bool> chainedOrients(orients);
+    std::vector<SegmentPtr> chained(loop.segments);
+    std::vector<bool> chainedOrients(loop.orients);
     std::reverse(chained.begin() + 1, chained.end());
     std::reverse(chainedOrients.begin() + 1, chainedOrients.end());
     chainedOrients.flip();
-    std::vector<PntPtr> reversed = polygonOfLoop(chained, chainedOrients);
+    std::vector<PntPtr> reversed = Patch::polygonOfLoop(chained, chainedOrients);
     std::reverse(reversed.begin(), reversed.end());
-    return polygon == reversed;
+    return loop.pts == reversed;
 }
 
-InvariantCheck checkLoop(const Patch& patch)
+// A loop's segments and orientations, named by the part of the file that
+// holds them ("" for the outer loop, "holes/k/" for a hole).
+InvariantCheck checkLoopSegments(const PatchLoop& loop, const std::string& part,
+                                 std::unordered_set<const Segment*>& seen)
 {
-    const std::vector<SegmentPtr>& loop = patch.getSegments();
-    const std::vector<bool>& orients = patch.getSegOrients();
-    if (loop.empty())
-        return InvariantCheck::broken("segments", "the region has no segment");
-    if (orients.size() != loop.size())
-        return InvariantCheck::broken("orientations", "one orientation per segment is needed");
-    std::unordered_set<const Segment*> seen;
-    for (std::size_t i = 0; i < loop.size(); ++i)
-        if (!loop[i] || !seen.insert(loop[i].get()).second)
-            return InvariantCheck::broken(at("segments", i),
+    if (loop.segments.empty())
+        return InvariantCheck::broken(part + "segments", "the loop has no segment");
+    if (loop.orients.size() != loop.segments.size())
+        return InvariantCheck::broken(part + "orientations",
+                                      "one orientation per segment is needed");
+    for (std::size_t i = 0; i < loop.segments.size(); ++i)
+        if (!loop.segments[i] || !seen.insert(loop.segments[i].get()).second)
+            return InvariantCheck::broken(at(part + "segments", i),
                                           "the segment is not set or already in the loop");
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-        const std::size_t next = (i + 1) % loop.size();
-        const PntPtr leave = orients[i] ? loop[i]->getPntEnd() : loop[i]->getPntInit();
-        const PntPtr enter = orients[next] ? loop[next]->getPntInit() : loop[next]->getPntEnd();
+    const std::size_t n = loop.segments.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = (i + 1) % n;
+        const PntPtr leave =
+            loop.orients[i] ? loop.segments[i]->getPntEnd() : loop.segments[i]->getPntInit();
+        const PntPtr enter = loop.orients[next] ? loop.segments[next]->getPntInit()
+                                                : loop.segments[next]->getPntEnd();
         if (distance(*leave, *enter) >= AppModel::DIST_TOL)
-            return InvariantCheck::broken("segments", "the loop has a gap after its segment " +
-                                                          std::to_string(i));
+            return InvariantCheck::broken(
+                part + "segments", "the loop has a gap after its segment " + std::to_string(i));
     }
     return {};
 }
 
-InvariantCheck checkPolygon(const Patch& patch)
+InvariantCheck checkLoopPolygon(const PatchLoop& loop, const std::string& part,
+                                bool counterClockwise)
 {
-    const std::vector<PntPtr>& polygon = patch.getPoints();
-    const long long bad = firstNonFinite(polygon);
+    const long long bad = firstNonFinite(loop.pts);
     if (bad >= 0)
-        return InvariantCheck::broken(at("polygon", static_cast<std::size_t>(bad)),
+        return InvariantCheck::broken(at(part + "polygon", static_cast<std::size_t>(bad)),
                                       "the point is not set or not finite");
-    if (!isPolygonOfLoop(polygon, patch.getSegments(), patch.getSegOrients()))
-        return InvariantCheck::broken("polygon",
+    if (!isPolygonOfLoop(loop))
+        return InvariantCheck::broken(part + "polygon",
                                       "the boundary is not the polygon of the region's segments");
-    if (!CompGeom::isCounterClockwisePolygon(polygon))
-        return InvariantCheck::broken("polygon", "the region's boundary runs clockwise");
+    std::vector<PntPtr> reversed(loop.pts.rbegin(), loop.pts.rend());
+    if (!CompGeom::isCounterClockwisePolygon(counterClockwise ? loop.pts : reversed))
+        return InvariantCheck::broken(part + "polygon", counterClockwise
+                                                            ? "the region's boundary runs clockwise"
+                                                            : "the hole runs counter-clockwise");
+    return {};
+}
+
+std::string holePart(std::size_t k)
+{
+    return "holes/" + std::to_string(k) + "/";
+}
+
+// Every loop is closed and made of its segments, none in two places; the
+// outer loop runs counter-clockwise and the holes clockwise.
+InvariantCheck checkLoops(const Patch& patch)
+{
+    std::unordered_set<const Segment*> seen;
+    const std::vector<PatchLoop> loops = patch.getLoops();
+    InvariantCheck checked;
+    for (std::size_t k = 0; k < loops.size() && checked.status; ++k) {
+        const std::string part = k == 0 ? "" : holePart(k - 1);
+        checked = checkLoopSegments(loops[k], part, seen);
+        if (checked.status)
+            checked = checkLoopPolygon(loops[k], part, k == 0);
+    }
+    return checked;
+}
+
+// The holes lie strictly inside the outer loop and apart from each other:
+// no two loops cross or touch, and a vertex of each hole is inside the
+// outer polygon and outside every other hole (exact predicates).
+InvariantCheck checkHolesApart(const Patch& patch)
+{
+    std::vector<std::vector<PntPtr>> loops;
+    for (const PatchLoop& loop : patch.getLoops())
+        loops.push_back(loop.pts);
+    for (std::size_t i = 1; i < loops.size(); ++i) {
+        const std::string part = holePart(i - 1) + "polygon";
+        for (std::size_t j = 0; j < loops.size(); ++j) {
+            if (j == i)
+                continue;
+            if (j < i && LoopNesting::loopsMeet(loops[i], loops[j]))
+                return InvariantCheck::broken(part, j == 0 ? "the hole meets the outer loop"
+                                                           : "the hole meets hole " +
+                                                                 std::to_string(j - 1));
+            const LoopNesting::Side side = LoopNesting::sideOf(*loops[i].front(), loops[j]);
+            if (j == 0 && side != LoopNesting::Side::INSIDE)
+                return InvariantCheck::broken(part, "the hole is not inside the outer loop");
+            if (j > 0 && side != LoopNesting::Side::OUTSIDE)
+                return InvariantCheck::broken(part,
+                                              "the hole lies inside hole " + std::to_string(j - 1));
+        }
+    }
     return {};
 }
 
@@ -279,13 +318,14 @@ InvariantCheck checkPatchMesh(const Patch& patch)
     const PatchMesh& mesh = patch.getMesh();
     if (mesh.points.empty() && mesh.elements.empty())
         return {};
-    const std::vector<PntPtr> boundary = patch.getMeshBdryPoints();
-    const InvariantCheck fills = checkMeshFillsBoundary(mesh.points, mesh.elements, boundary);
+    const InvariantCheck fills =
+        checkMeshFillsLoops(mesh.points, mesh.elements, patch.getMeshBdryLoops());
     if (!fills.status)
         return fills.within("mesh");
     std::unordered_set<const Pnt2D*> nodes;
     for (const PntPtr& p : mesh.points)
         nodes.insert(p.get());
+    const std::vector<PntPtr> boundary = patch.getMeshBdryPoints();
     for (std::size_t b = 0; b < boundary.size(); ++b)
         if (nodes.count(boundary[b].get()) == 0)
             return InvariantCheck::broken("mesh/nodes", "boundary point " + std::to_string(b) +
@@ -307,7 +347,7 @@ InvariantCheck checkSegment(const Segment& segment)
 
 InvariantCheck checkPatch(const Patch& patch)
 {
-    for (const auto check : {checkLoop, checkPolygon, checkMeshOfGenerator}) {
+    for (const auto check : {checkLoops, checkHolesApart, checkMeshOfGenerator}) {
         const InvariantCheck checked = check(patch);
         if (!checked.status)
             return checked;
@@ -334,11 +374,11 @@ std::string findBrokenModelInvariant(const AppModel& model)
         const InvariantCheck checked = checkPatch(*patches[p]);
         if (!checked.status)
             return "region " + std::to_string(p) + ", " + checked.describe();
-        const std::vector<SegmentPtr>& loop = patches[p]->getSegments();
-        for (std::size_t i = 0; i < loop.size(); ++i)
-            if (inModel.count(loop[i].get()) == 0)
-                return "region " + std::to_string(p) + ", segments/" + std::to_string(i) +
-                       ": the segment is not in the model";
+        const std::vector<SegmentPtr> bounds = patches[p]->getAllSegments();
+        for (std::size_t i = 0; i < bounds.size(); ++i)
+            if (inModel.count(bounds[i].get()) == 0)
+                return "region " + std::to_string(p) + ", segment " + std::to_string(i) +
+                       " of its loops: the segment is not in the model";
     }
     if (!isSelectionKnown(segments, model.getSegmentSelection()))
         return "the selected segments are not the ones the model keeps as selected";

@@ -29,11 +29,14 @@ class AppModel;
 InvariantCheck checkSegment(const Segment& segment);
 
 // A region, apart from the model that holds it:
-// - one orientation per segment, no segment twice in its loop (identity),
-//   and the loop closes within AppModel::DIST_TOL from segment to segment;
-// - its polygon is the one Create Region builds from the loop (the same
-//   point objects in the same order; see polygonOfLoop), finite and
-//   counter-clockwise;
+// - in each loop (the outer one and every hole), one orientation per
+//   segment, and the loop closes within AppModel::DIST_TOL from segment to
+//   segment; no segment twice in the region's loops (identity);
+// - each loop's polygon is the one Create Region builds from the loop (the
+//   same point objects in the same order; see Patch::polygonOfLoop) and
+//   finite; the outer one counter-clockwise, the holes clockwise;
+// - the holes lie strictly inside the outer polygon and apart from each
+//   other: no two loops cross or touch (exact predicates);
 // - its mesh, when a generator made it, keeps checkPatchMesh (a test may give
 //   a region a mesh of its own, by hand).
 InvariantCheck checkPatch(const Patch& patch);
@@ -43,7 +46,7 @@ InvariantCheck checkPatch(const Patch& patch);
 // node (identity).
 InvariantCheck checkPatchMesh(const Patch& patch);
 
-// Every segment and region as above; every region's segments are in the
+// Every segment and region as above; every segment of a region's loops is in the
 // model; the model's selection lists hold exactly its selected segments and
 // regions. Returns a description of the first broken invariant, empty when
 // all hold.

@@ -23,33 +23,64 @@ struct PatchMesh {
     std::vector<MeshElement> elements;
 };
 
-// A region of the model: a closed, counter-clockwise loop of segments, each
-// travelled in the direction its orientation flag gives, with the boundary
-// polygon (points of the segments' polylines, first point not repeated), a
-// selection flag and an optional mesh. The patch refers to its segments
-// without owning them.
+// One closed loop of segments, each travelled in the direction its
+// orientation flag gives (true: from its start point to its end point), with
+// its polygon: the points of the segments' polylines in loop order, first
+// point not repeated.
+struct PatchLoop {
+    std::vector<PntPtr> pts;
+    std::vector<SegmentPtr> segments;
+    std::vector<bool> orients;
+};
+
+// A region of the model: a counter-clockwise outer loop of segments and any
+// number of clockwise holes inside it, with a selection flag and an optional
+// mesh. The patch refers to its segments without owning them.
 class Patch : public Selectable {
   public:
-    // orients[i] is true when the loop runs through segments[i] from its
-    // start point to its end point.
-    Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vector<bool> orients);
+    Patch(std::vector<PntPtr> pts, std::vector<SegmentPtr> segments, std::vector<bool> orients,
+          std::vector<PatchLoop> holes = {});
 
+    // The polygon Create Region builds from a loop: each segment gives its
+    // polyline points in loop direction, except the one at which it hands
+    // over to the next segment.
+    static std::vector<PntPtr> polygonOfLoop(const std::vector<SegmentPtr>& segments,
+                                             const std::vector<bool>& orients);
+
+    // The outer loop.
     const std::vector<PntPtr>& getPoints() const { return pts; }
     const std::vector<SegmentPtr>& getSegments() const { return segments; }
     const std::vector<bool>& getSegOrients() const { return segOrients; }
 
-    // The extent of the boundary polygon.
+    const std::vector<PatchLoop>& getHoles() const { return holes; }
+    // The segments of every loop: the outer loop's, then each hole's.
+    std::vector<SegmentPtr> getAllSegments() const;
+    bool isBoundedBy(const SegmentPtr& segment) const;
+    // Every loop, outer first.
+    std::vector<PatchLoop> getLoops() const;
+    // The points of every loop's polygon, outer first, in one list.
+    const std::vector<PntPtr>& getFillPoints() const { return fillPts; }
+
+    // The extent of the outer polygon.
     BoundBox getBoundBox() const;
 
-    // One loop: the subdivision counts of the segments in loop order.
+    // Whether the point lies in the region: inside the outer polygon and in
+    // none of the holes (the crossing-number test of CompGeom).
+    bool contains(const Pnt2D& p) const;
+
+    // One list per loop, outer first: the subdivision counts of the segments
+    // in loop order.
     MeshLoops getMeshLoops() const;
 
-    // The mesh boundary in loop order, each corner and subdivision point once,
-    // without repeating the first point at the end.
+    // Each loop's mesh boundary in loop order, outer first, each corner and
+    // subdivision point once, without repeating the first point at the end.
+    std::vector<std::vector<PntPtr>> getMeshBdryLoops() const;
+    // getMeshBdryLoops in one list.
     std::vector<PntPtr> getMeshBdryPoints() const;
 
-    // The ear-clipping triangles of the boundary polygon, kept from one call to
-    // the next for as long as the polygon's points stay where they were.
+    // The triangles of the region, holes left open, as indices into
+    // getFillPoints(); kept from one call to the next for as long as the
+    // points stay where they were.
     const std::vector<TriangleIndices>& getTriangles() const;
 
     void setMesh(std::vector<PntPtr> points, std::vector<MeshElement> elements);
@@ -68,6 +99,8 @@ class Patch : public Selectable {
     std::vector<PntPtr> pts;
     std::vector<SegmentPtr> segments;
     std::vector<bool> segOrients;
+    std::vector<PatchLoop> holes;
+    std::vector<PntPtr> fillPts;
     PatchMesh mesh;
     int meshGenerator = 0;
     std::string name;

@@ -420,6 +420,72 @@ def check_scale_sweep(folder, parts=99, ratio=9.99):
               f"scale {scale}: the same nodes, scaled")
 
 
+def plate_with_inclusion():
+    """A square plate from (0, 0) to (4, 4) with a square hole from (1, 1) to
+    (3, 3), and a region that fills the hole; both meshed by hand into
+    triangles on their corners. Segments 1 to 4 bound the plate, 5 to 8 (run
+    backwards, clockwise) its hole and (forwards) the inclusion."""
+    points = [[0.0, 0.0], [4.0, 0.0], [4.0, 4.0], [0.0, 4.0],
+              [1.0, 1.0], [3.0, 1.0], [3.0, 3.0], [1.0, 3.0]]
+    ends = [(0, 1), (1, 2), (2, 3), (3, 0), (4, 5), (5, 6), (6, 7), (7, 4)]
+    segments = [{"curve": {"kind": "LINE", "points": [a, b]}, "polyline": [a, b],
+                 "subdivision": []} for a, b in ends]
+    frame = [[0, 1, 5], [0, 5, 4], [1, 2, 6], [1, 6, 5],
+             [2, 3, 7], [2, 7, 6], [3, 0, 4], [3, 4, 7]]
+    plate = {"segments": [0, 1, 2, 3], "orientations": [True] * 4, "polygon": [0, 1, 2, 3],
+             "holes": [{"segments": [4, 7, 6, 5], "orientations": [False] * 4,
+                        "polygon": [5, 4, 7, 6]}],
+             "mesh": {"generator": 0, "nodes": list(range(8)), "elements": frame}}
+    inclusion = {"segments": [4, 5, 6, 7], "orientations": [True] * 4, "polygon": [4, 5, 6, 7],
+                 "holes": [],
+                 "mesh": {"generator": 0, "nodes": [4, 5, 6, 7], "elements": [[0, 1, 2], [0, 2, 3]]}}
+    return {"format": "karvel-model", "version": 2,
+            "grid": {"dx": 1.0, "dy": 1.0, "snap": False},
+            "points": points, "segments": segments, "regions": [plate, inclusion]}
+
+
+def check_inclusion(folder):
+    """The plate and the region in its hole export as one conforming mesh: the
+    hole's corners are one node each, used by the elements of both regions,
+    and the hole's curves are boundary curves of both."""
+    model = plate_with_inclusion()
+    model_path = os.path.join(folder, "inclusion.karvel")
+    with open(model_path, "w", encoding="utf-8") as f:
+        json.dump(model, f)
+    msh_path, vtu_path = model_path + ".msh", model_path + ".vtu"
+    results = [run(model_path, out) for out in (msh_path, vtu_path)]
+    if not all(r.returncode == 0 and r.stderr == "" for r in results):
+        check(False, f"inclusion: {[r.stderr for r in results]}")
+        return
+    points = model["points"]
+    regions = []
+    for k, region in enumerate(model["regions"]):
+        nodes = [tuple(points[i]) for i in region["mesh"]["nodes"]]
+        elements = [[nodes[i] for i in e] for e in region["mesh"]["elements"]]
+        loops = region["segments"] + [s for hole in region["holes"] for s in hole["segments"]]
+        regions.append((k + 1, elements, loops))
+    msh = check_msh(msh_path, model, regions)
+    # Both regions are triangles: the VTU reader gives them as one block.
+    vtu = meshio.read(vtu_path)
+    check(numpy.array_equal(vtu.points, msh.points), "inclusion: VTU nodes")
+    check([c for b in vtu.cells for c in b.data.tolist()] ==
+          [c for b in msh.cells if b.type != "line" for c in b.data.tolist()],
+          "inclusion: VTU cells")
+    check([r for b in vtu.cell_data["region"] for r in b.tolist()] == [1] * 8 + [2] * 2,
+          f"inclusion: VTU region data {vtu.cell_data['region']}")
+    hole_corners = {(1.0, 1.0), (3.0, 1.0), (3.0, 3.0), (1.0, 3.0)}
+    used_by = {}
+    for block, tags in zip(msh.cells, msh.cell_data["gmsh:physical"]):
+        if block.type == "line":
+            continue
+        for cell, tag in zip(block.data.tolist(), tags.tolist()):
+            for node in cell:
+                used_by.setdefault(tuple(msh.points[node][:2]), set()).add(int(tag))
+    check(all(used_by.get(c) == {1, 2} for c in hole_corners),
+          f"inclusion: the hole's corners are nodes of both regions: {used_by}")
+    check(len(msh.points) == 8, f"inclusion: 8 nodes, {len(msh.points)}")
+
+
 def main():
     example = documented_example(DOC)
     model = json.loads(example)
@@ -439,6 +505,7 @@ def main():
         check_vtu(outputs["vtu"], msh)
         check_svg(outputs["svg"], model)
         check_scale_sweep(folder)
+        check_inclusion(folder)
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

@@ -3,6 +3,7 @@
 #include "compgeom/compgeom.h"
 #include "support/builders.h"
 #include "compgeom/randompolygons.h"
+#include "support/holechecks.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,70 @@ TEST(TessellateTest, TrianglePredicatesAreClosed)
     EXPECT_TRUE(Tesselation::cw(Pnt2D(0, 0), Pnt2D(1, 0), Pnt2D(2, 0)));
     EXPECT_TRUE(Tesselation::cw(Pnt2D(0, 0), Pnt2D(1, 0), Pnt2D(0, -1)));
     EXPECT_FALSE(Tesselation::cw(Pnt2D(0, 0), Pnt2D(1, 0), Pnt2D(0, 1)));
+}
+
+// The vertices of a regular polygon about (cx, cy), clockwise when asked.
+std::vector<Pnt2D> ring(double cx, double cy, double r, int n, bool clockwise)
+{
+    std::vector<Pnt2D> corners;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2.0 * M_PI * (clockwise ? -k : k) / n;
+        corners.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return corners;
+}
+
+std::vector<Pnt2D> clockwiseBox(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
+TEST(TessellateWithHolesTest, CoversTheAreaBetweenTheLoopsAndLeavesEveryHoleOpen)
+{
+    const std::vector<Pnt2D> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    // A comb whose teeth hide places that the holes' rightmost vertices
+    // cannot see straight to the right.
+    const std::vector<Pnt2D> comb = {{0, 0}, {10, 0}, {10, 10}, {8, 10},
+                                     {8, 2}, {6, 2},  {6, 10},  {0, 10}};
+    std::vector<std::vector<Pnt2D>> grid;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            grid.push_back(clockwiseBox(1 + 3 * i, 1 + 3 * j, 2 + 3 * i, 2 + 3 * j));
+    const struct {
+        const char* name;
+        std::vector<Pnt2D> outer;
+        std::vector<std::vector<Pnt2D>> holes;
+    } cases[] = {
+        {"one square hole", square, {clockwiseBox(4, 4, 6, 6)}},
+        {"a round hole", square, {ring(5, 5, 2, 64, true)}},
+        {"holes whose rightmost vertices share x",
+         square,
+         {clockwiseBox(2, 2, 4, 4), clockwiseBox(2, 6, 4, 8), clockwiseBox(6, 4, 8, 6)}},
+        {"a grid of holes", square, grid},
+        {"holes behind the comb's tooth",
+         comb,
+         {clockwiseBox(1, 3, 2, 4), clockwiseBox(3, 6, 5, 8), ring(9, 1, 0.5, 12, true)}},
+        {"a hole inside a round outer loop", ring(0, 0, 10, 96, false), {ring(3, 0, 6, 40, true)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PntPtr> outer = points(c.outer);
+        std::vector<std::vector<PntPtr>> holes;
+        std::vector<PntPtr> all = outer;
+        for (const std::vector<Pnt2D>& hole : c.holes) {
+            holes.push_back(points(hole));
+            all.insert(all.end(), holes.back().begin(), holes.back().end());
+        }
+        const std::vector<TriangleIndices> triangles =
+            Tesselation::tessellateWithHoles(outer, holes);
+        EXPECT_TRUE(coversTheAreaBetweenTheLoops(outer, holes, all, triangles));
+    }
+}
+
+TEST(TessellateWithHolesTest, WithoutHolesIsThePlainTessellation)
+{
+    const std::vector<PntPtr> polygon = points({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    EXPECT_EQ(Tesselation::tessellateWithHoles(polygon, {}), Tesselation::tessellate(polygon));
 }
 
 } // namespace

@@ -485,10 +485,46 @@ const char* const CIRCLES_MODEL = R"({
 
 // Files that no command sequence could have saved: the model's own checkers
 // refuse them, naming the part.
+// A square plate with a square hole, its segments 4 to 7 run backwards
+// (clockwise), meshed by hand on its corners.
+const char* const PLATE_WITH_HOLE_MODEL = R"({
+  "format": "karvel-model",
+  "version": 2,
+  "grid": {"dx": 1.0, "dy": 1.0, "snap": false},
+  "points": [[0.0, 0.0], [4.0, 0.0], [4.0, 4.0], [0.0, 4.0],
+             [1.0, 1.0], [3.0, 1.0], [3.0, 3.0], [1.0, 3.0]],
+  "segments": [
+    {"curve": {"kind": "LINE", "points": [0, 1]}, "polyline": [0, 1], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [1, 2]}, "polyline": [1, 2], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [2, 3]}, "polyline": [2, 3], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [3, 0]}, "polyline": [3, 0], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [4, 5]}, "polyline": [4, 5], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [5, 6]}, "polyline": [5, 6], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [6, 7]}, "polyline": [6, 7], "subdivision": []},
+    {"curve": {"kind": "LINE", "points": [7, 4]}, "polyline": [7, 4], "subdivision": []}
+  ],
+  "regions": [
+    {
+      "segments": [0, 1, 2, 3],
+      "orientations": [true, true, true, true],
+      "polygon": [0, 1, 2, 3],
+      "holes": [{"segments": [4, 7, 6, 5], "orientations": [false, false, false, false],
+                 "polygon": [5, 4, 7, 6]}],
+      "mesh": {"generator": 0, "nodes": [0, 1, 2, 3, 4, 5, 6, 7],
+               "elements": [[0, 1, 5], [0, 5, 4], [1, 2, 6], [1, 6, 5],
+                            [2, 3, 7], [2, 7, 6], [3, 0, 4], [3, 4, 7]]}
+    }
+  ]
+}
+)";
+
 TEST_F(ModelFileTest, FilesThatBreakTheModelsInvariantsAreRefused)
 {
     ASSERT_TRUE(ModelFile::fromText(CIRCLES_MODEL).status)
         << ModelFile::fromText(CIRCLES_MODEL).message;
+    ASSERT_TRUE(ModelFile::fromText(PLATE_WITH_HOLE_MODEL).status)
+        << ModelFile::fromText(PLATE_WITH_HOLE_MODEL).message;
+    const std::string holeCorners = "[1.0, 1.0], [3.0, 1.0], [3.0, 3.0], [1.0, 3.0]";
     const struct {
         const char* fault;
         const char* base;
@@ -575,6 +611,28 @@ TEST_F(ModelFileTest, FilesThatBreakTheModelsInvariantsAreRefused)
          TRIANGLE_MODEL,
          {{"\"dx\": 1.0", "\"dx\": 10.0"}},
          "At /grid/dx: the number 10.0 is out of range"},
+        {"a hole outside the outer loop",
+         PLATE_WITH_HOLE_MODEL,
+         {{holeCorners, "[5.0, 1.0], [7.0, 1.0], [7.0, 3.0], [5.0, 3.0]"}},
+         "At /regions/0/holes/0/polygon: the hole is not inside the outer loop."},
+        {"a hole across the outer loop",
+         PLATE_WITH_HOLE_MODEL,
+         {{holeCorners, "[3.0, 1.0], [5.0, 1.0], [5.0, 3.0], [3.0, 3.0]"}},
+         "At /regions/0/holes/0/polygon: the hole meets the outer loop."},
+        {"a hole touching the outer loop at a corner",
+         PLATE_WITH_HOLE_MODEL,
+         {{holeCorners, "[1.0, 1.0], [4.0, 1.0], [3.0, 3.0], [1.0, 3.0]"}},
+         "At /regions/0/holes/0/polygon: the hole meets the outer loop."},
+        {"a counter-clockwise hole",
+         PLATE_WITH_HOLE_MODEL,
+         {{"[4, 7, 6, 5]", "[4, 5, 6, 7]"},
+          {"[false, false, false, false]", "[true, true, true, true]"},
+          {"\"polygon\": [5, 4, 7, 6]", "\"polygon\": [4, 5, 6, 7]"}},
+         "At /regions/0/holes/0/polygon: the hole runs counter-clockwise."},
+        {"no holes in a version 2 file",
+         PLATE_WITH_HOLE_MODEL,
+         {{"\"holes\"", "\"gaps\""}},
+         "At /regions/0: the member \"holes\" is missing."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -41,11 +41,11 @@ inline ::testing::AssertionResult isSoundMesh(const MeshResult& mesh,
     return isSoundMesh(mesh.points, mesh.elements, boundary);
 }
 
-// The patch's mesh against the patch's boundary points.
+// The patch's mesh against the boundary points of all its loops.
 inline ::testing::AssertionResult isSoundMesh(const Patch& patch)
 {
     const PatchMesh& mesh = patch.getMesh();
-    return isSoundMesh(mesh.points, mesh.elements, patch.getMeshBdryPoints());
+    return asAssertion(checkMeshFillsLoops(mesh.points, mesh.elements, patch.getMeshBdryLoops()));
 }
 
 #endif

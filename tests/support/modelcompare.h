@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,16 +81,22 @@ class ModelComparison {
             const Patch& pa = *a.getPatches()[i];
             const Patch& pb = *b.getPatches()[i];
             const std::string where = "patch " + std::to_string(i);
-            std::vector<int> loopA, loopB;
-            for (const SegmentPtr& s : pa.getSegments())
-                loopA.push_back(indexA.at(s.get()));
-            for (const SegmentPtr& s : pb.getSegments())
-                loopB.push_back(indexB.at(s.get()));
-            if (loopA != loopB || pa.getSegOrients() != pb.getSegOrients())
-                differ(where + " loop");
+            const std::vector<PatchLoop> loopsA = pa.getLoops();
+            const std::vector<PatchLoop> loopsB = pb.getLoops();
+            if (loopsA.size() != loopsB.size())
+                differ(where + " loop count");
+            for (std::size_t k = 0; k < std::min(loopsA.size(), loopsB.size()); ++k) {
+                std::vector<int> loopA, loopB;
+                for (const SegmentPtr& s : loopsA[k].segments)
+                    loopA.push_back(indexA.at(s.get()));
+                for (const SegmentPtr& s : loopsB[k].segments)
+                    loopB.push_back(indexB.at(s.get()));
+                if (loopA != loopB || loopsA[k].orients != loopsB[k].orients)
+                    differ(where + " loop " + std::to_string(k));
+                points(loopsA[k].pts, loopsB[k].pts, where + " polygon " + std::to_string(k));
+            }
             if (pa.getName() != pb.getName())
                 differ(where + " name");
-            points(pa.getPoints(), pb.getPoints(), where + " polygon");
             const PatchMesh& ma = pa.getMesh();
             const PatchMesh& mb = pb.getMesh();
             points(ma.points, mb.points, where + " mesh nodes");
