@@ -4,7 +4,6 @@
 #include "compgeom/compgeom.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -45,11 +44,6 @@ bool segmentsMeet(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d
 bool foldsBack(const Pnt2D& a, const Pnt2D& s, const Pnt2D& c)
 {
     return signOf(a, s, c) == 0 && Pnt2D::dotprod(a - s, c - s) > 0.0;
-}
-
-bool isFinite(const Pnt2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 std::vector<BoundBox> pointBoxes(const std::vector<Pnt2D>& points)
