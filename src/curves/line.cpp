@@ -4,8 +4,6 @@
 #include "compgeom/pointchain.h"
 #include "curves/polyline.h"
 
-#include <algorithm>
-
 Line::Line(PntPtr pt0, PntPtr pt1)
     : Curve(CurveType::LINE), pt0(std::move(pt0)), pt1(std::move(pt1))
 {
