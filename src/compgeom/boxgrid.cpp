@@ -25,7 +25,8 @@ bool isFinite(const BoundBox& box)
 
 GridLayout::GridLayout(const std::vector<BoundBox>& boxes, double cellsPerBox)
 {
-    if (boxes.empty() || !std::all_of(boxes.begin(), boxes.end(), isFinite)) {
+    const auto finite = [](const BoundBox& box) { return isFinite(box); };
+    if (boxes.empty() || !std::all_of(boxes.begin(), boxes.end(), finite)) {
         return;
     }
     double xHigh = boxes[0].xmax;

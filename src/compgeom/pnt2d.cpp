@@ -116,6 +116,11 @@ Pnt2D Pnt2D::rotate(const Pnt2D& p, const Pnt2D& center, double ang)
     return center + Pnt2D(c * d.x - s * d.y, s * d.x + c * d.y);
 }
 
+bool isFinite(const Pnt2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts)
 {
     std::vector<PntPtr> copies;

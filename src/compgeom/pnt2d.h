@@ -63,6 +63,9 @@ class Pnt2D {
 
 using PntPtr = std::shared_ptr<Pnt2D>;
 
+// Whether both coordinates are finite numbers.
+bool isFinite(const Pnt2D& p);
+
 // A new point object for each point of the list, in the same order.
 std::vector<PntPtr> copyPoints(const std::vector<PntPtr>& pts);
 

@@ -5,7 +5,6 @@
 #include "compgeom/loopnesting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace {
@@ -47,11 +46,6 @@ bool segmentsMeet(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c, const Pnt2D& d
 bool foldsBack(const Pnt2D& a, const Pnt2D& s, const Pnt2D& c)
 {
     return signOf(a, s, c) == 0 && Pnt2D::dotprod(a - s, c - s) > 0.0;
-}
-
-bool isFinite(const Pnt2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 std::vector<BoundBox> pointBoxes(const std::vector<Pnt2D>& points)

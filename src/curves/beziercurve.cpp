@@ -105,18 +105,13 @@ std::vector<PntPtr> BezierCurve::rubberBand(const PntPtr& moving) const
     return flatten(tol, params);
 }
 
-BezierJointOrder BezierCurve::orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const
+JointOrder BezierCurve::orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const
 {
-    auto atJoint = [&pt, tol](const PntPtr& p) { return Pnt2D::euclidiandistance(*p, pt) < tol; };
-    const std::vector<PntPtr> self = getCtrlPoints();
-    const std::vector<PntPtr> others = other.getCtrlPoints();
-    if (atJoint(self.back()) && atJoint(others.back())) {
-        return {self, reversed(others)};
+    const JointOrder order = facingJoint(getCtrlPoints(), other.getCtrlPoints(), pt, tol);
+    if (!order.firstTurned) {
+        return order;
     }
-    if (atJoint(self.front())) {
-        return {atJoint(others.front()) ? reversed(others) : others, self};
-    }
-    return {self, others};
+    return {reversed(order.b), reversed(order.a), false};
 }
 
 JoinResult BezierCurve::join(Curve& other, const Pnt2D& pt, double tol)

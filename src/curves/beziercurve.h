@@ -4,13 +4,6 @@
 #include "compgeom/pointchain.h"
 #include "curves/curve.h"
 
-// Control points of two Bezier curves that meet at a joint, ordered so that
-// curve A ends at the joint and curve B starts there.
-struct BezierJointOrder {
-    std::vector<PntPtr> a;
-    std::vector<PntPtr> b;
-};
-
 // What a Bezier kind says when it refuses to join two curves.
 struct BezierJoinMessages {
     // The other curve is of another kind.
@@ -74,7 +67,7 @@ class BezierCurve : public Curve {
     // The curve of this kind, with no polyline yet, that curve A followed by
     // curve B make, given their control points ordered at the joint pt; null
     // when those do not fit together.
-    virtual CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const = 0;
+    virtual CurvePtr joinedAt(const JointOrder& order, const Pnt2D& pt, double tol) const = 0;
 
     // Filled on first use when the curve was built without them.
     mutable std::vector<PntPtr> eqPoly;
@@ -83,13 +76,11 @@ class BezierCurve : public Curve {
   private:
     const BezierJoinMessages& joinMessages;
 
-    // The control points of this curve and of the curve it joins at the joint
-    // pt, as A and B. When this curve starts at the joint, A is the other curve
-    // and B this one; otherwise A is this curve and B the other. When the two
-    // curves' directions disagree there (both end or both start at pt, tested
-    // in that order), the other curve's points are taken reversed. A point is
-    // at the joint when it is closer than tol to pt.
-    BezierJointOrder orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const;
+    // The control points of this curve and of the curve it joins, turned to
+    // face the joint pt as Curve::facingJoint turns them, but keeping this
+    // curve's direction: where that would turn this curve, the whole joined
+    // chain is turned back, so that A is the other curve and B this one.
+    JointOrder orderAtJoint(const Curve& other, const Pnt2D& pt, double tol) const;
 
     double flatteningTol() const;
     // The start point of every straight piece (a new copy each), then the own

@@ -72,7 +72,7 @@ SplitResult CubicBezier::splitRaw(double t)
                                           std::make_shared<Pnt2D>(right2), pt3)};
 }
 
-CurvePtr CubicBezier::joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const
+CurvePtr CubicBezier::joinedAt(const JointOrder& order, const Pnt2D& pt, double tol) const
 {
     const Pnt2D& a0 = *order.a[0];
     const Pnt2D& a1 = *order.a[1];

@@ -26,7 +26,7 @@ class CubicBezier : public BezierCurve {
 
   protected:
     std::shared_ptr<BezierCurve> withSamePoints() const override;
-    CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const override;
+    CurvePtr joinedAt(const JointOrder& order, const Pnt2D& pt, double tol) const override;
 
   private:
     // The rubber band while the second inner point is the temporary point.

@@ -487,6 +487,25 @@ double Curve::ccwSweep(double a1, double a2)
     return a2 - a1;
 }
 
+JointOrder Curve::facingJoint(std::vector<PntPtr> first, std::vector<PntPtr> second,
+                              const Pnt2D& pt, double tol)
+{
+    const auto atJoint = [&pt, tol](const PntPtr& p) {
+        return Pnt2D::euclidiandistance(*p, pt) < tol;
+    };
+    bool firstTurned = false;
+    if (atJoint(first.back()) && atJoint(second.back())) {
+        std::reverse(second.begin(), second.end());
+    } else if (atJoint(first.front())) {
+        std::reverse(first.begin(), first.end());
+        firstTurned = true;
+        if (!atJoint(second.front())) {
+            std::reverse(second.begin(), second.end());
+        }
+    }
+    return {std::move(first), std::move(second), firstTurned};
+}
+
 int Curve::countGiven(std::initializer_list<PntPtr> pts)
 {
     int count = 0;

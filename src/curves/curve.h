@@ -39,6 +39,15 @@ struct JoinResult {
     std::string message;
 };
 
+// The point chains of two curves that meet at a joint, turned so that chain a
+// ends at the joint and chain b starts there.
+struct JointOrder {
+    std::vector<PntPtr> a;
+    std::vector<PntPtr> b;
+    // Whether a is the first chain given, turned round.
+    bool firstTurned = false;
+};
+
 // The point may be an own point of the curve: callers only read it.
 struct ClosestPointResult {
     bool status = false;
@@ -242,6 +251,14 @@ class Curve : public std::enable_shared_from_this<Curve> {
 
     // Told when a PointsHeldStill scope begins (true) and ends (false).
     virtual void holdPointsStill(bool /*held*/) const {}
+
+    // The chain of the curve that asks to join (first) as a and the chain of
+    // the curve it joins (second) as b, turned to face the joint pt: when both
+    // end at the joint, the second is turned; otherwise, when the first starts
+    // there, the first is turned, and the second too unless it starts there.
+    // A point is at the joint when it is closer than tol to pt.
+    static JointOrder facingJoint(std::vector<PntPtr> first, std::vector<PntPtr> second,
+                                  const Pnt2D& pt, double tol);
 
     // The number of points handed to a constructor: those before the first null.
     static int countGiven(std::initializer_list<PntPtr> pts);

@@ -4,8 +4,6 @@
 #include "compgeom/pointchain.h"
 #include "curves/polyline.h"
 
-#include <algorithm>
-
 Line::Line(PntPtr pt0, PntPtr pt1)
     : Curve(CurveType::LINE), pt0(std::move(pt0)), pt1(std::move(pt1))
 {
@@ -72,39 +70,20 @@ JoinResult Line::join(Curve& other, const Pnt2D& pt, double tol)
                 "Cannot join segments:\n A LINE curve may be joined only with a LINE or a "
                 "POLYLINE."};
     }
-    auto atJoint = [&pt, tol](const PntPtr& p) { return Pnt2D::euclidiandistance(*p, pt) < tol; };
-    const PntPtr otherInit = other.getPntInit();
-    const PntPtr otherEnd = other.getPntEnd();
-
+    const JointOrder order = facingJoint({pt0, pt1}, other.getCtrlPoints(), pt, tol);
     // The joined curve runs from this line's far end through the joint to the
     // other curve's far end.
-    PntPtr ptInit = pt0;
-    PntPtr ptMid = pt1;
-    PntPtr ptEnd = otherEnd;
-    bool otherReversed = false;
-    if (atJoint(pt1) && atJoint(otherEnd)) {
-        ptEnd = otherInit;
-        otherReversed = true;
-    } else if (atJoint(pt0) && atJoint(otherInit)) {
-        std::swap(ptInit, ptMid);
-    } else if (atJoint(pt0) && atJoint(otherEnd)) {
-        std::swap(ptInit, ptMid);
-        ptEnd = otherInit;
-        otherReversed = true;
-    }
-
+    const PntPtr& ptInit = order.a.front();
+    const PntPtr& ptMid = order.a.back();
+    const PntPtr& ptEnd = order.b.back();
     if (other.isStraight(tol)) {
         if (CompGeom::pickLine(*ptInit, *ptEnd, *ptMid, tol)) {
             return {true, std::make_shared<Line>(ptInit, ptEnd), ""};
         }
         return {true, std::make_shared<Polyline>(std::vector<PntPtr>{ptInit, ptMid, ptEnd}), ""};
     }
-    std::vector<PntPtr> otherPts = other.getCtrlPoints();
-    if (otherReversed) {
-        std::reverse(otherPts.begin(), otherPts.end());
-    }
     std::vector<PntPtr> joined{ptInit};
-    joined.insert(joined.end(), otherPts.begin(), otherPts.end());
+    joined.insert(joined.end(), order.b.begin(), order.b.end());
     return {true, std::make_shared<Polyline>(joined), ""};
 }
 

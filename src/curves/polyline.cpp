@@ -329,35 +329,10 @@ JoinResult Polyline::join(Curve& other, const Pnt2D& pt, double tol)
                 "Cannot join segments:\n A POLYLINE curve may be joined only with a LINE or a "
                 "POLYLINE."};
     }
-    auto atJoint = [&pt, tol](const PntPtr& p) { return Pnt2D::euclidiandistance(*p, pt) < tol; };
-    const bool thisEndAtJoint = atJoint(pts.back());
-    const bool thisStartAtJoint = atJoint(pts.front());
-    const bool otherEndAtJoint = atJoint(other.getPntEnd());
-    const bool otherStartAtJoint = atJoint(other.getPntInit());
-
-    // Orient both so that this polyline ends at the joint and the other curve starts there.
-    bool thisReversed = false;
-    bool otherReversed = false;
-    if (thisEndAtJoint && otherEndAtJoint) {
-        otherReversed = true;
-    } else if (thisStartAtJoint && otherStartAtJoint) {
-        thisReversed = true;
-    } else if (thisStartAtJoint && otherEndAtJoint) {
-        thisReversed = true;
-        otherReversed = true;
-    }
-
-    std::vector<PntPtr> joined = pts;
-    if (thisReversed) {
-        std::reverse(joined.begin(), joined.end());
-    }
-    std::vector<PntPtr> otherPts = other.getCtrlPoints();
-    if (otherReversed) {
-        std::reverse(otherPts.begin(), otherPts.end());
-    }
+    JointOrder order = facingJoint(pts, other.getCtrlPoints(), pt, tol);
     // The joint occurs once, as this polyline's vertex.
-    joined.insert(joined.end(), otherPts.begin() + 1, otherPts.end());
-    return {true, std::make_shared<Polyline>(joined), ""};
+    order.a.insert(order.a.end(), order.b.begin() + 1, order.b.end());
+    return {true, std::make_shared<Polyline>(order.a), ""};
 }
 
 std::vector<PntPtr> Polyline::getEquivPolyline() const

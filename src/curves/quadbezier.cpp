@@ -65,7 +65,7 @@ SplitResult QuadBezier::splitRaw(double t)
             std::make_shared<QuadBezier>(std::make_shared<Pnt2D>(*cut), right1, pt2)};
 }
 
-CurvePtr QuadBezier::joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const
+CurvePtr QuadBezier::joinedAt(const JointOrder& order, const Pnt2D& pt, double tol) const
 {
     const Pnt2D& a0 = *order.a[0];
     const Pnt2D& a1 = *order.a[1];

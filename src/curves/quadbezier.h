@@ -30,7 +30,7 @@ class QuadBezier : public BezierCurve {
 
   protected:
     std::shared_ptr<BezierCurve> withSamePoints() const override;
-    CurvePtr joinedAt(const BezierJointOrder& order, const Pnt2D& pt, double tol) const override;
+    CurvePtr joinedAt(const JointOrder& order, const Pnt2D& pt, double tol) const override;
 
   private:
     PntPtr pt0;

@@ -4,12 +4,7 @@
 #include "model/entityname.h"
 #include "model/meshinvariants.h"
 #include "model/modelinvariants.h"
-#include "curves/circle.h"
-#include "curves/circlearc.h"
-#include "curves/cubicbezier.h"
-#include "curves/line.h"
-#include "curves/polyline.h"
-#include "curves/quadbezier.h"
+#include "curves/curvefactory.h"
 #include "model/grid.h"
 #include "mesh/meshgenerator.h"
 #include "io/textfile.h"
@@ -458,21 +453,10 @@ class Reader {
         std::vector<PntPtr> pts;
         if (!readPointList(*pointsDoc, at(path, "points"), pts))
             return nullptr;
-        const std::string pointsPath = at(path, "points");
-        const std::size_t n = pts.size();
-        const std::size_t expected = pointCount(*kind);
-        if (*kind == CurveType::POLYLINE ? n < 2 : n != expected) {
-            fail(pointsPath, toString(*kind) + " takes " +
-                                 (*kind == CurveType::POLYLINE ? std::string("at least 2")
-                                                               : std::to_string(expected)) +
-                                 " points, not " + std::to_string(n));
-            return nullptr;
-        }
-        if (isDegenerate(*kind, pts)) {
-            fail(pointsPath, "the points do not make a " + toString(*kind) + " curve");
-            return nullptr;
-        }
-        return makeCurve(*kind, pts);
+        const CurveBuild built = CurveFactory::build(*kind, pts);
+        if (!built.status)
+            fail(at(path, "points"), built.message);
+        return built.curve;
     }
 
     static std::optional<CurveType> kindNamed(const JsonValue& doc)
@@ -481,59 +465,6 @@ class Reader {
             if (kind != CurveType::NONE && doc == toString(kind))
                 return kind;
         return std::nullopt;
-    }
-
-    static std::size_t pointCount(CurveType kind)
-    {
-        switch (kind) {
-        case CurveType::QUADBEZIER:
-        case CurveType::CIRCLEARC:
-            return 3;
-        case CurveType::CUBICBEZIER:
-            return 4;
-        default:
-            return 2;
-        }
-    }
-
-    // Coinciding points that no curve of the kind in a model can have. A
-    // polyline can: a cut found next to one of its vertices may leave a piece
-    // that ends with a copy of that vertex.
-    static bool isDegenerate(CurveType kind, const std::vector<PntPtr>& pts)
-    {
-        const auto same = [&pts](std::size_t i, std::size_t j) { return *pts[i] == *pts[j]; };
-        switch (kind) {
-        case CurveType::LINE:
-        case CurveType::CIRCLE:
-            return same(0, 1);
-        case CurveType::POLYLINE:
-            return false;
-        case CurveType::CIRCLEARC:
-            return same(0, 1) || same(0, 2);
-        default:
-            for (std::size_t i = 1; i < pts.size(); ++i)
-                if (!same(0, i))
-                    return false;
-            return true;
-        }
-    }
-
-    static CurvePtr makeCurve(CurveType kind, const std::vector<PntPtr>& p)
-    {
-        switch (kind) {
-        case CurveType::LINE:
-            return std::make_shared<Line>(p[0], p[1]);
-        case CurveType::POLYLINE:
-            return Polyline::withOwnPoints(p);
-        case CurveType::QUADBEZIER:
-            return std::make_shared<QuadBezier>(p[0], p[1], p[2]);
-        case CurveType::CUBICBEZIER:
-            return std::make_shared<CubicBezier>(p[0], p[1], p[2], p[3]);
-        case CurveType::CIRCLE:
-            return std::make_shared<Circle>(p[0], p[1]);
-        default:
-            return std::make_shared<CircleArc>(p[0], p[1], p[2]);
-        }
     }
 
     bool readRegions(const JsonValue& doc, const std::vector<SegmentPtr>& segments,

@@ -214,11 +214,6 @@ struct UnitFrame {
     Pnt2D fromUnit(const Pnt2D& p) const { return Pnt2D(cx + p.x * half, cy + p.y * half); }
 };
 
-bool isFinite(const Pnt2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 Pnt2D outputVertex(const triangulateio& out, int index)
 {
     return Pnt2D(out.pointlist[2 * index], out.pointlist[2 * index + 1]);

@@ -86,11 +86,6 @@ class ChangeNotice {
     UserMessenger* messenger;
 };
 
-bool isFinite(const Pnt2D& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 // A curve enters the model only with finite points, a finite length and an
 // extent above ABSTOL, the geometry routines' tolerance on coordinate
 // extents: a curve drawn at a single place (a circle of radius 0, or one

@@ -1,45 +1,14 @@
 #include "model/curvecollector.h"
 
 #include "model/appmodel.h"
-#include "curves/circle.h"
-#include "curves/circlearc.h"
-#include "curves/cubicbezier.h"
-#include "curves/line.h"
-#include "curves/polyline.h"
-#include "curves/quadbezier.h"
+#include "curves/curvefactory.h"
 
 #include <cmath>
 #include <memory>
 
-namespace {
-
-// A new empty curve of the given kind; null for a kind that cannot be drawn.
-CurvePtr createCurve(CurveType type)
-{
-    switch (type) {
-    case CurveType::LINE:
-        return std::make_shared<Line>();
-    case CurveType::POLYLINE:
-        return std::make_shared<Polyline>();
-    case CurveType::QUADBEZIER:
-        return std::make_shared<QuadBezier>();
-    case CurveType::CUBICBEZIER:
-        return std::make_shared<CubicBezier>();
-    case CurveType::CIRCLE:
-        return std::make_shared<Circle>();
-    case CurveType::CIRCLEARC:
-        return std::make_shared<CircleArc>();
-    case CurveType::NONE:
-        break;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 void CurveCollector::startCollection()
 {
-    curve = createCurve(curveType);
+    curve = CurveFactory::forClicks(curveType);
 }
 
 bool CurveCollector::isCollecting() const
@@ -103,7 +72,7 @@ std::optional<BoundBox> CurveCollector::getBoundBox() const
 
 void CurveCollector::endCollection(double tol)
 {
-    if (curve != nullptr)
+    if (curve != nullptr && CurveFactory::check(curve->getType(), curve->getCtrlPoints()).status)
         model->insertCurve(curve, tol);
     curve = nullptr;
     tempPt.reset();

@@ -60,7 +60,8 @@ class CurveCollector {
     // Drops the curve under collection; the temporary and previous points stay.
     void reset() { curve = nullptr; }
 
-    // Hands the curve to the model, then drops it and the temporary point.
+    // Hands the curve to the model when its points make a curve of its kind
+    // (CurveFactory::check), then drops it and the temporary point.
     void endCollection(double tol);
 
     // Snaps (x, y) onto the polyline under collection (a vertex within tol

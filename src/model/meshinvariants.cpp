@@ -251,7 +251,7 @@ InvariantCheck checkMeshElements(const std::vector<PntPtr>& nodes,
                                  const std::vector<MeshElement>& elements)
 {
     for (std::size_t n = 0; n < nodes.size(); ++n)
-        if (!nodes[n] || !std::isfinite(nodes[n]->x) || !std::isfinite(nodes[n]->y))
+        if (!nodes[n] || !isFinite(*nodes[n]))
             return InvariantCheck::broken("nodes/" + std::to_string(n),
                                           "the node is not set or not finite");
     for (std::size_t e = 0; e < elements.size(); ++e) {

@@ -25,15 +25,11 @@ constexpr double ON_CURVE_TOL = 1e-9;
 // the curve, may be that far from the polyline, and twice that is allowed.
 constexpr double BEZIER_SDV_ALLOWANCE = 2.0 * BezierCurve::FLATTENING_FACTOR;
 
-bool isFinite(const PntPtr& p)
-{
-    return p && std::isfinite(p->x) && std::isfinite(p->y);
-}
-
 // The index of the first point that is not set or not finite, or -1.
 long long firstNonFinite(const std::vector<PntPtr>& pts)
 {
-    const auto found = std::find_if_not(pts.begin(), pts.end(), isFinite);
+    const auto found =
+        std::find_if(pts.begin(), pts.end(), [](const PntPtr& p) { return !p || !isFinite(*p); });
     return found == pts.end() ? -1 : static_cast<long long>(found - pts.begin());
 }
 

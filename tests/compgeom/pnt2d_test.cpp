@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -31,6 +32,22 @@ TEST(Pnt2DTest, DivisionByExactZeroGivesOrigin)
     const Pnt2D tiny = Pnt2D(3e-300, 4e-300) / 1e-300;
     EXPECT_DOUBLE_EQ(tiny.x, 3);
     EXPECT_DOUBLE_EQ(tiny.y, 4);
+}
+
+TEST(Pnt2DTest, IsFiniteOnlyWhenBothCoordinatesAre)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    const struct {
+        Pnt2D p;
+        bool finite;
+    } cases[] = {
+        {{0, 0}, true},    {{-big, big}, true}, {{inf, 0}, false},   {{0, -inf}, false},
+        {{nan, 0}, false}, {{0, nan}, false},   {{inf, nan}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isFinite(c.p), c.finite) << c.p.x << ", " << c.p.y;
 }
 
 TEST(Pnt2DTest, NormalizeKeepsZeroVector)
