@@ -58,10 +58,12 @@ def expected_groups(model):
     per distinct name of the meshed regions' curves and per distinct name of
     those regions, in order of first use, after the unnamed ones' tags; an
     unnamed curve or region k is "segment_k" or "region_k" with tag k."""
-    meshed = [(k, r) for k, r in enumerate(model["regions"]) if r["mesh"] and r["mesh"]["elements"]]
+    meshed = [(k, r) for k, r in enumerate(model["regions"])
+              if r["mesh"] and r["mesh"]["elements"]]
     curves = []
     for _, region in meshed:
-        curves += [s for s in region["segments"] if s not in curves]
+        loops = [region["segments"]] + [h["segments"] for h in region.get("holes", [])]
+        curves += [s for loop in loops for s in loop if s not in curves]
     groups = []
 
     def number(dim, entities, count, prefix):
@@ -196,16 +198,14 @@ def check_msh(path, model, regions):
     for dim, tag, name, count in groups:
         members = sum(len(cell_set) for cell_set in mesh.cell_sets.get(name, []))
         check(members == count, f"group {name}: {members} elements in its cell set")
-    # The interface of the square and the triangle: one chain of line
-    # elements whose nodes are nodes of both regions.
-    chains = [b.data[ids].tolist() for b, ids in zip(mesh.cells, mesh.cell_sets["interface"])
-              if len(ids)]
-    check(len(chains) == 1 and len(chains[0]) == 2
-          and all(a[1] == b[0] for a, b in zip(chains[0], chains[0][1:])),
-          f"the interface is one chain of line elements: {chains}")
-    interface_nodes = {n for chain in chains for line in chain for n in line}
-    check(all(interface_nodes <= nodes for nodes in surface_nodes.values()) and
-          len(surface_nodes) == 2, "both regions hold the interface's nodes")
+    # The curves named "interface" lie between two regions: their line
+    # elements' nodes are nodes of both.
+    interface = [line for b, ids in zip(mesh.cells, mesh.cell_sets.get("interface", []))
+                 for line in b.data[ids].tolist()]
+    interface_nodes = {n for line in interface for n in line}
+    check(len(surface_nodes) == 2 and
+          all(interface_nodes <= nodes for nodes in surface_nodes.values()),
+          "both regions hold the interface's nodes")
     for k, elements, _ in regions:
         check(surfaces.get(k) == elements, f"region {k}'s elements, corner by corner")
 
@@ -423,20 +423,24 @@ def check_scale_sweep(folder, parts=99, ratio=9.99):
 def plate_with_inclusion():
     """A square plate from (0, 0) to (4, 4) with a square hole from (1, 1) to
     (3, 3), and a region that fills the hole; both meshed by hand into
-    triangles on their corners. Segments 1 to 4 bound the plate, 5 to 8 (run
-    backwards, clockwise) its hole and (forwards) the inclusion."""
+    triangles on their corners. Segments 1 to 4 bound the plate (its left
+    edge, 4, named "clamped"), 5 to 8, named "interface", (run backwards,
+    clockwise) its hole and (forwards) the inclusion."""
     points = [[0.0, 0.0], [4.0, 0.0], [4.0, 4.0], [0.0, 4.0],
               [1.0, 1.0], [3.0, 1.0], [3.0, 3.0], [1.0, 3.0]]
     ends = [(0, 1), (1, 2), (2, 3), (3, 0), (4, 5), (5, 6), (6, 7), (7, 4)]
     segments = [{"curve": {"kind": "LINE", "points": [a, b]}, "polyline": [a, b],
                  "subdivision": []} for a, b in ends]
+    segments[3]["name"] = "clamped"
+    for hole_side in segments[4:]:
+        hole_side["name"] = "interface"
     frame = [[0, 1, 5], [0, 5, 4], [1, 2, 6], [1, 6, 5],
              [2, 3, 7], [2, 7, 6], [3, 0, 4], [3, 4, 7]]
-    plate = {"segments": [0, 1, 2, 3], "orientations": [True] * 4, "polygon": [0, 1, 2, 3],
+    plate = {"name": "plate", "segments": [0, 1, 2, 3], "orientations": [True] * 4, "polygon": [0, 1, 2, 3],
              "holes": [{"segments": [4, 7, 6, 5], "orientations": [False] * 4,
                         "polygon": [5, 4, 7, 6]}],
              "mesh": {"generator": 0, "nodes": list(range(8)), "elements": frame}}
-    inclusion = {"segments": [4, 5, 6, 7], "orientations": [True] * 4, "polygon": [4, 5, 6, 7],
+    inclusion = {"name": "inclusion", "segments": [4, 5, 6, 7], "orientations": [True] * 4, "polygon": [4, 5, 6, 7],
                  "holes": [],
                  "mesh": {"generator": 0, "nodes": [4, 5, 6, 7], "elements": [[0, 1, 2], [0, 2, 3]]}}
     return {"format": "karvel-model", "version": 2,
@@ -475,7 +479,7 @@ def check_inclusion(folder):
           f"inclusion: VTU region data {vtu.cell_data['region']}")
     hole_corners = {(1.0, 1.0), (3.0, 1.0), (3.0, 3.0), (1.0, 3.0)}
     used_by = {}
-    for block, tags in zip(msh.cells, msh.cell_data["gmsh:physical"]):
+    for block, tags in zip(msh.cells, msh.cell_data["gmsh:geometrical"]):
         if block.type == "line":
             continue
         for cell, tag in zip(block.data.tolist(), tags.tolist()):

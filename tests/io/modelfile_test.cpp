@@ -287,8 +287,9 @@ TEST_F(ModelFileTest, NamesAreKeptWhereThereAreAny)
 
 TEST_F(ModelFileTest, NamesAgainstTheRuleAreRefused)
 {
-    const std::string version2 = replaced(TRIANGLE_MODEL, "\"version\": 1", "\"version\": 2");
-    ASSERT_TRUE(ModelFile::fromText(version2).status);
+    const std::string version2 = edited(TRIANGLE_MODEL, {{"\"version\": 1", "\"version\": 2"},
+                                                         {"\"mesh\"", "\"holes\": [], \"mesh\""}});
+    ASSERT_TRUE(ModelFile::fromText(version2).status) << ModelFile::fromText(version2).message;
     const struct {
         const char* from;
         const char* to;
