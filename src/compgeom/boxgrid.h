@@ -185,6 +185,54 @@ class CellLists {
     std::vector<int> cellItems;
 };
 
+// Whether some pair of edges meets: each edge is filed in the cells of the
+// layout that it crosses, so two edges with a point in common share a cell,
+// and meet(k, m) is asked once for each pair k < m of edges sharing a cell,
+// until it says true. ends(k, pts) puts edge k's end points, finite points
+// that the layout covers, in pts[0] and pts[1], or returns false to leave the
+// edge out.
+template <typename EdgeEnds, typename Meet>
+bool anyEdgesInACellMeet(const GridLayout& layout, int edgeCount, const EdgeEnds& ends,
+                         const Meet& meet)
+{
+    // The cells of edge k are cellsOfEdge[firstCell[k]] ... cellsOfEdge[firstCell[k + 1] - 1].
+    std::vector<int> cellsOfEdge;
+    cellsOfEdge.reserve(2 * static_cast<std::size_t>(edgeCount));
+    std::vector<int> firstCell = {0};
+    firstCell.reserve(static_cast<std::size_t>(edgeCount) + 1);
+    for (int k = 0; k < edgeCount; ++k) {
+        Pnt2D edgeEnds[2];
+        if (ends(k, edgeEnds)) {
+            layout.forEachCellNear(edgeEnds, 2, [&](int cell) {
+                cellsOfEdge.push_back(cell);
+                return true;
+            });
+        }
+        firstCell.push_back(static_cast<int>(cellsOfEdge.size()));
+    }
+    const CellLists edgesInCell(layout.getCellCount(), edgeCount, [&](int k, auto&& file) {
+        for (int c = firstCell[k]; c < firstCell[k + 1]; ++c) {
+            file(cellsOfEdge[c]);
+        }
+    });
+    std::vector<int> lastTestedWith(static_cast<std::size_t>(edgeCount), -1);
+    for (int k = 0; k < edgeCount; ++k) {
+        bool met = false;
+        for (int c = firstCell[k]; c < firstCell[k + 1] && !met; ++c) {
+            edgesInCell.forEachInCell(cellsOfEdge[c], [&](int m) {
+                if (m > k && lastTestedWith[m] != k) {
+                    lastTestedWith[m] = k;
+                    met = met || meet(k, m);
+                }
+            });
+        }
+        if (met) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A grid over a list of boxes, each filed in every cell it meets, so that a
 // question about one region looks only at the boxes filed near it. A query
 // may name boxes that do not meet the query box, but it never misses one that

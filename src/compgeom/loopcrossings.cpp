@@ -68,43 +68,16 @@ bool anyPairCrosses(const std::vector<Edge>& edges)
                 return true;
 
     const GridLayout layout(vertexBoxes);
-    // The cells of edge k are cellsOfEdge[firstCell[k]] ... cellsOfEdge[firstCell[k + 1] - 1].
-    std::vector<int> cellsOfEdge;
-    std::vector<int> firstCell = {0};
-    firstCell.reserve(edges.size() + 1);
-    for (const Edge& edge : edges) {
-        if (isFinite(edge)) {
-            const Pnt2D ends[2] = {edge.from, edge.to};
-            layout.forEachCellNear(ends, 2, [&](int cell) {
-                cellsOfEdge.push_back(cell);
-                return true;
-            });
-        }
-        firstCell.push_back(static_cast<int>(cellsOfEdge.size()));
-    }
-    const CellLists edgesInCell(layout.getCellCount(), n, [&](int k, auto&& file) {
-        for (int c = firstCell[k]; c < firstCell[k + 1]; ++c)
-            file(cellsOfEdge[c]);
-    });
-
     // Two crossing edges hold the crossing point, so they share its cell.
     // Edges that follow each other share a vertex, which lies on the line of
     // either: they never cross and need no exception.
-    std::vector<int> lastTestedWith(edges.size(), -1);
-    for (int k = 0; k < n; ++k) {
-        bool crossed = false;
-        for (int c = firstCell[k]; c < firstCell[k + 1] && !crossed; ++c) {
-            edgesInCell.forEachInCell(cellsOfEdge[c], [&](int m) {
-                if (m > k && lastTestedWith[m] != k) {
-                    lastTestedWith[m] = k;
-                    crossed = crossed || crossProperly(edges[k], edges[m]);
-                }
-            });
-        }
-        if (crossed)
-            return true;
-    }
-    return false;
+    const auto finiteEnds = [&](int k, Pnt2D ends[2]) {
+        ends[0] = edges[k].from;
+        ends[1] = edges[k].to;
+        return isFinite(edges[k]);
+    };
+    return anyEdgesInACellMeet(layout, n, finiteEnds,
+                               [&](int k, int m) { return crossProperly(edges[k], edges[m]); });
 }
 
 } // namespace

@@ -88,25 +88,6 @@ bool isSimplePolygon(const std::vector<PntPtr>& polygon)
         }
     }
     const GridLayout layout(pointBoxes(vertices));
-    // The cells of edge k are cellsOfEdge[firstCell[k]] ... cellsOfEdge[firstCell[k + 1] - 1].
-    std::vector<int> cellsOfEdge;
-    cellsOfEdge.reserve(2 * polygon.size());
-    std::vector<int> firstCell = {0};
-    firstCell.reserve(polygon.size() + 1);
-    for (int k = 0; k < n; ++k) {
-        const Pnt2D ends[2] = {at(k), at(k + 1)};
-        layout.forEachCellNear(ends, 2, [&](int cell) {
-            cellsOfEdge.push_back(cell);
-            return true;
-        });
-        firstCell.push_back(static_cast<int>(cellsOfEdge.size()));
-    }
-    const CellLists edgesInCell(layout.getCellCount(), n, [&](int k, auto&& file) {
-        for (int c = firstCell[k]; c < firstCell[k + 1]; ++c) {
-            file(cellsOfEdge[c]);
-        }
-    });
-
     const auto meet = [&](int k, int m) {
         if (!boxesMeet(at(k), at(k + 1), at(m), at(m + 1))) {
             return false;
@@ -119,22 +100,12 @@ bool isSimplePolygon(const std::vector<PntPtr>& polygon)
         }
         return segmentsMeet(at(k), at(k + 1), at(m), at(m + 1));
     };
-    std::vector<int> lastTestedWith(n, -1);
-    for (int k = 0; k < n; ++k) {
-        bool met = false;
-        for (int c = firstCell[k]; c < firstCell[k + 1] && !met; ++c) {
-            edgesInCell.forEachInCell(cellsOfEdge[c], [&](int m) {
-                if (m > k && lastTestedWith[m] != k) {
-                    lastTestedWith[m] = k;
-                    met = met || meet(k, m);
-                }
-            });
-        }
-        if (met) {
-            return false;
-        }
-    }
-    return true;
+    const auto edgeEnds = [&](int k, Pnt2D ends[2]) {
+        ends[0] = at(k);
+        ends[1] = at(k + 1);
+        return true;
+    };
+    return !anyEdgesInACellMeet(layout, n, edgeEnds, meet);
 }
 
 // The vertices an ear candidate of a simple polygon must be tested against.
