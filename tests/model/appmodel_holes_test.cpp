@@ -285,4 +285,31 @@ TEST_F(InclusionTest, DelaunayMeshesThePlateBetweenItsLoops)
     EXPECT_EQ(findRoundTripFault(model), "");
 }
 
+// A hole close to a round outer loop: four chords of the circle cut through
+// it, and the region is refused until the circle is subdivided finely enough
+// for its polygon to pass outside the hole.
+TEST_F(AppModelHolesTest, MeshingRefusesAnOuterLoopWhoseChordsCrossAHole)
+{
+    const SegmentPtr round = addCircle(5, 5, 5);
+    addBox({9.0, 4.6, 9.8, 5.4});
+    createPatch();
+    ASSERT_EQ(model.getPatches().size(), 1u);
+    const PatchPtr plate = model.getPatches()[0];
+    ASSERT_EQ(plate->getHoles().size(), 1u);
+
+    subdivide({round}, 4);
+    mesh({plate}, MeshGenerator::DELAUNAY_TRIANGULATION);
+    EXPECT_EQ(messenger.messages,
+              std::vector<std::string>{"Cannot mesh region:\nIts subdivided boundary crosses "
+                                       "itself. Subdivide its curves more finely."});
+    EXPECT_TRUE(plate->getMesh().elements.empty());
+
+    messenger.messages.clear();
+    subdivide({round}, 64);
+    mesh({plate}, MeshGenerator::DELAUNAY_TRIANGULATION);
+    EXPECT_TRUE(messenger.messages.empty());
+    EXPECT_FALSE(plate->getMesh().elements.empty());
+    EXPECT_TRUE(isSoundMesh(*plate));
+}
+
 } // namespace
