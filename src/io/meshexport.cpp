@@ -264,6 +264,23 @@ class SvgFrame {
         return list;
     }
 
+    // One closed subpath per loop of the points, the loops taking sizes[k]
+    // points each in turn.
+    std::string loopsPath(const std::vector<Pnt2D>& pts,
+                          const std::vector<std::size_t>& sizes) const
+    {
+        std::string path;
+        std::size_t start = 0;
+        for (const std::size_t size : sizes) {
+            path += (path.empty() ? "M " : " M ") + xy(pts[start]) + " L";
+            for (std::size_t k = start + 1; k < start + size; ++k)
+                path += " " + xy(pts[k]);
+            path += " Z";
+            start += size;
+        }
+        return path;
+    }
+
     double getHeight() const { return height; }
 
   private:
@@ -279,16 +296,20 @@ std::string svgStroke(const DrawPrimitive& primitive)
            num(primitive.size) + "\"";
 }
 
-// A polygon per fill and per closed outline, a polyline per open line, a
-// circle per marker.
+// A polygon per fill (a path of its loops, holes left open, for a fill with
+// holes) and per closed outline, a polyline per open line, a circle per marker.
 void writeSvgPrimitive(const DrawPrimitive& primitive, const SvgFrame& frame,
                        std::ostringstream& out)
 {
     const std::vector<Pnt2D>& points = primitive.points;
     switch (primitive.kind) {
     case DrawPrimitive::Kind::FILL:
-        out << "  <polygon points=\"" << frame.pointList(points) << "\" fill=\""
-            << svgColor(primitive.color) << "\"/>\n";
+        if (primitive.loopSizes.empty())
+            out << "  <polygon points=\"" << frame.pointList(points) << "\" fill=\""
+                << svgColor(primitive.color) << "\"/>\n";
+        else
+            out << "  <path d=\"" << frame.loopsPath(points, primitive.loopSizes) << "\" fill=\""
+                << svgColor(primitive.color) << "\" fill-rule=\"evenodd\"/>\n";
         break;
     case DrawPrimitive::Kind::LINE_LOOPS:
         for (const MeshElement& loop : primitive.loops)

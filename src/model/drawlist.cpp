@@ -34,6 +34,9 @@ DrawPrimitive regionFill(const AppView& view, const PatchPtr& patch)
         fill.triangles = {{0, 1, 2}};
     else
         fill.triangles = view.getPatchTriangles(patch);
+    if (!patch->getHoles().empty())
+        for (const PatchLoop& loop : patch->getLoops())
+            fill.loopSizes.push_back(loop.pts.size());
     return fill;
 }
 

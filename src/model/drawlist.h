@@ -67,6 +67,9 @@ struct DrawPrimitive {
     std::vector<Pnt2D> points{};
     std::vector<TriangleIndices> triangles{};
     std::vector<MeshElement> loops{};
+    // For a fill with holes: how many points of the outline each loop has,
+    // the outer loop first, then the holes; empty for a fill of one loop.
+    std::vector<std::size_t> loopSizes{};
 };
 
 // The ordered list of what the picture of a model shows, built once for the

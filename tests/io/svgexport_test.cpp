@@ -92,6 +92,7 @@ std::vector<SvgElement> expectedElements(const DrawPrimitive& primitive)
     std::vector<SvgElement> elements;
     switch (primitive.kind) {
     case DrawPrimitive::Kind::FILL:
+        EXPECT_TRUE(primitive.loopSizes.empty()) << "the small drawing has no holes";
         elements.push_back({"polygon", {{"points", pointList(primitive.points)}, {"fill", color}}});
         break;
     case DrawPrimitive::Kind::LINE_LOOPS:
@@ -151,6 +152,46 @@ TEST_F(SvgExportTest, PictureHasTheDrawListsElementsInItsOrderAndColours)
         EXPECT_EQ(written[k].tag, expected[k].tag);
         EXPECT_EQ(written[k].attributes, expected[k].attributes);
     }
+}
+
+// The rectangle [0, 5] x [0, 3], as the small drawing spans, with the square
+// hole [1, 2]²: its fill is one path of the two loops, filled by the even-odd
+// rule, so that the hole stays open.
+using SvgExportHolesTest = ModelFixture;
+
+TEST_F(SvgExportHolesTest, AFillWithAHoleIsOnePathOfItsLoops)
+{
+    const auto selectedBox = [&](double x0, double y0, double x1, double y1) {
+        const Pnt2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (int k = 0; k < 4; ++k) {
+            const Pnt2D& a = corners[k];
+            const Pnt2D& b = corners[(k + 1) % 4];
+            addCurve(makeLine(a.x, a.y, b.x, b.y))->setSelected(true);
+        }
+    };
+    selectedBox(0, 0, 5, 3);
+    selectedBox(1, 1, 2, 2);
+    createPatch();
+    ASSERT_EQ(model.getPatches().size(), 1u);
+    const PatchPtr plate = model.getPatches()[0];
+    ASSERT_EQ(plate->getHoles().size(), 1u);
+    plate->setSelected(false);
+
+    std::string path;
+    for (const PatchLoop& loop : plate->getLoops()) {
+        path += (path.empty() ? "M " : " M ") + pictureXY(*loop.pts[0]) + " L";
+        for (std::size_t k = 1; k < loop.pts.size(); ++k)
+            path += " " + pictureXY(*loop.pts[k]);
+        path += " Z";
+    }
+    const AppView view(&model, nullptr);
+    const std::vector<SvgElement> written = svgElements(MeshExport::toSvg(view));
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(written[1].tag, "path");
+    EXPECT_EQ(written[1].attributes,
+              (std::map<std::string, std::string>{{"d", withPlainNumbers(path)},
+                                                  {"fill", rgbOf(DrawStyle::COLOR_PATCH)},
+                                                  {"fill-rule", "evenodd"}}));
 }
 
 } // namespace
