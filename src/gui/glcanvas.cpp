@@ -192,16 +192,14 @@ void GLCanvas::paintGL()
 // curve's beside the middle of its length, clear of it on its left.
 void GLCanvas::drawNameLabels()
 {
-    const std::vector<NameLabel> labels =
-        namedModel ? ModelNames::labels(*namedModel) : std::vector<NameLabel>{};
-    if (labels.empty())
+    if (nameLabels.empty())
         return;
     constexpr double GAP = 4.0;
     QPainter painter(this);
     const Color color = DrawStyle::COLOR_SEGMENT;
     painter.setPen(QColor::fromRgbF(color[0], color[1], color[2]));
     const QFontMetricsF metrics = painter.fontMetrics();
-    for (const NameLabel& label : labels) {
+    for (const NameLabel& label : nameLabels) {
         const QString text = QString::fromStdString(label.text);
         const QSizeF size = metrics.size(Qt::TextSingleLine, text);
         const WorldWindow::RasterPt at = worldWindow.worldToRaster(label.place.x, label.place.y);
@@ -224,6 +222,7 @@ void GLCanvas::paintModelPicture()
     glClear(GL_COLOR_BUFFER_BIT);
     callDisplayLists();
     modelPicture->release();
+    nameLabels = namedModel ? ModelNames::labels(*namedModel) : std::vector<NameLabel>{};
     modelPictureStale = false;
 }
 

@@ -4,6 +4,7 @@
 #include "compgeom/pnt2d.h"
 #include "curves/curve.h"
 #include "model/drawlist.h"
+#include "model/modelnames.h"
 #include "model/worldwindow.h"
 
 #include <QOpenGLFramebufferObject>
@@ -48,6 +49,7 @@ class GLCanvas : public QOpenGLWidget {
     void setNamesShown(const AppModel* named)
     {
         namedModel = named;
+        modelPictureStale = true;
         update();
     }
 
@@ -152,6 +154,8 @@ class GLCanvas : public QOpenGLWidget {
     AppView* view;
     Grid* grid = nullptr;
     const AppModel* namedModel = nullptr;
+    // The labels of namedModel, taken again with the model picture.
+    std::vector<NameLabel> nameLabels;
     CurveCollector* collector;
     CurveReshape* reshape;
 
