@@ -435,7 +435,7 @@ MeshResult meshInUnitFrame(const std::vector<PntPtr>& bdryPts, const std::vector
         triangles.push_back({newIndex[corner[0]], newIndex[corner[1]], newIndex[corner[2]]});
     }
 
-    return {true, std::move(points), std::move(triangles)};
+    return {true, std::move(points), std::move(triangles), {}};
 }
 
 } // namespace
@@ -479,16 +479,16 @@ MeshResult MeshDelaunay::generateMesh(const std::vector<PntPtr>& givenPts)
         return {};
     // An outer loop that encloses no area has no triangles: the nodes alone are the mesh.
     if (loops.front().size < 3)
-        return {true, givenPts, {}};
+        return {true, givenPts, {}, {}};
     const UnitFrame frame(givenPts);
     if (!(frame.half > 0.0))
-        return {true, givenPts, {}};
+        return {true, givenPts, {}, {}};
     std::vector<PntPtr> bdryPts;
     bdryPts.reserve(givenPts.size());
     for (const PntPtr& p : givenPts)
         bdryPts.push_back(frame.toUnit(*p));
     if (!spansArea(loopPoints(bdryPts, loops.front())))
-        return {true, givenPts, {}};
+        return {true, givenPts, {}, {}};
 
     MeshResult unitMesh = meshInUnitFrame(bdryPts, loops);
     if (!unitMesh.status)

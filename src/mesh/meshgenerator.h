@@ -15,6 +15,23 @@ struct MeshResult {
     bool status = false;
     std::vector<PntPtr> points;
     std::vector<MeshElement> elements;
+    // What the user should know of a mesh that was made but differs from
+    // what was asked (empty when nothing): told once per command.
+    std::string note;
+};
+
+// The settings of the generators that size their elements themselves.
+struct MeshSettings {
+    // No triangle angle below this, in degrees.
+    double minimumAngle = 30.0;
+    // The target element edge length; 0 takes it from the boundary spacing.
+    double elementSize = 0.0;
+
+    friend bool operator==(const MeshSettings& a, const MeshSettings& b)
+    {
+        return a.minimumAngle == b.minimumAngle && a.elementSize == b.elementSize;
+    }
+    friend bool operator!=(const MeshSettings& a, const MeshSettings& b) { return !(a == b); }
 };
 
 // Common interface of the patch mesh generators. A generator is used in two
@@ -29,6 +46,8 @@ class MeshGenerator {
     static constexpr int TRANSFIN_BILINEAR = 1;
     static constexpr int TRANSFIN_TRILINEAR = 2;
     static constexpr int DELAUNAY_TRIANGULATION = 3;
+    static constexpr int QUALITY_TRIANGLES = 4;
+    static constexpr int QUADRILATERALS = 5;
 
     // What the transfinite generators tell of a region with holes, which no
     // map of a square or a triangle covers.

@@ -73,7 +73,7 @@ MeshResult TransfinBilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
             elements.push_back({mtxIdsToVecId(i, j), mtxIdsToVecId(i, j + 1),
                                 mtxIdsToVecId(i + 1, j + 1), mtxIdsToVecId(i + 1, j)});
 
-    return {true, std::move(points), std::move(elements)};
+    return {true, std::move(points), std::move(elements), {}};
 }
 
 std::string TransfinBilinear::describeNeeds() const

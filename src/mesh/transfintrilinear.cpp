@@ -77,7 +77,7 @@ MeshResult TransfinTrilinear::generateMesh(const std::vector<PntPtr>& bdryPts)
             {mtxIdsToVecId(i, last), mtxIdsToVecId(i, last + 1), mtxIdsToVecId(i + 1, last)});
     }
 
-    return {true, std::move(points), std::move(elements)};
+    return {true, std::move(points), std::move(elements), {}};
 }
 
 std::string TransfinTrilinear::describeNeeds() const
