@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -19,8 +20,13 @@ namespace {
 // The midpoint of a coarse boundary side that spans a single boundary edge.
 constexpr int UNSPLIT = -1;
 
-// Sweeps of smoothing over the interior nodes.
-constexpr int SMOOTHING_SWEEPS = 8;
+// The largest region angle at a boundary node, in radians, that one
+// element should fill alone.
+constexpr double SHARP_CORNER = 2.0 * M_PI / 3.0;
+
+// The largest angle at an inner node of two triangles paired to fill a
+// sharp corner, in radians.
+constexpr double FLAT_ENOUGH = 200.0 * M_PI / 180.0;
 
 struct LoopRange {
     std::size_t begin = 0;
@@ -53,8 +59,8 @@ std::uint64_t directedKey(int from, int to)
     return (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint32_t>(to);
 }
 
-// How sharply the loop turns at its point k: the exterior angle's size, 0 on
-// a straight run, near pi at a spike, either way.
+// How the loop turns at its point k: the exterior angle, 0 on a straight
+// run, positive to the left (towards the region), negative to the right.
 double turnAt(const std::vector<PntPtr>& pts, const LoopRange& loop, std::size_t k)
 {
     const Pnt2D& previous = *pts[loop.begin + (k + loop.size - 1) % loop.size];
@@ -62,13 +68,14 @@ double turnAt(const std::vector<PntPtr>& pts, const LoopRange& loop, std::size_t
     const Pnt2D& next = *pts[loop.begin + (k + 1) % loop.size];
     const Pnt2D in = here - previous;
     const Pnt2D out = next - here;
-    return std::abs(std::atan2(Pnt2D::crossprod(in, out), Pnt2D::dotprod(in, out)));
+    return std::atan2(Pnt2D::crossprod(in, out), Pnt2D::dotprod(in, out));
 }
 
 // The positions, along a loop of at least five points, that its coarse loop
 // keeps: every other one, and on a loop of an odd count two neighbours once,
 // whose edge stays unsplit. Of the possible choices the one whose kept
-// points turn the most, so that the region's corners stay corners.
+// points turn the most, either way, so that the region's corners stay
+// corners.
 std::vector<std::size_t> keptPositions(const std::vector<double>& turns)
 {
     const std::size_t n = turns.size();
@@ -76,7 +83,7 @@ std::vector<std::size_t> keptPositions(const std::vector<double>& turns)
     if (n % 2 == 0) {
         double score[2] = {0.0, 0.0};
         for (std::size_t i = 0; i < n; ++i)
-            score[i % 2] += turns[i];
+            score[i % 2] += std::abs(turns[i]);
         for (std::size_t i = score[1] > score[0] ? 1 : 0; i < n; i += 2)
             kept.push_back(i);
         return kept;
@@ -85,7 +92,7 @@ std::vector<std::size_t> keptPositions(const std::vector<double>& turns)
     // everyOther[i] sums the turns at i, i - 2, i - 4, ... twice around.
     std::vector<double> everyOther(2 * n);
     for (std::size_t i = 0; i < 2 * n; ++i)
-        everyOther[i] = turns[i % n] + (i >= 2 ? everyOther[i - 2] : 0.0);
+        everyOther[i] = std::abs(turns[i % n]) + (i >= 2 ? everyOther[i - 2] : 0.0);
     std::size_t best = 0;
     double bestScore = -1.0;
     for (std::size_t s = 0; s < n; ++s) {
@@ -105,6 +112,7 @@ std::vector<std::size_t> keptPositions(const std::vector<double>& turns)
 struct CoarseBoundary {
     std::vector<PntPtr> points; // the kept boundary point objects, loop after loop
     std::vector<int> node;      // per kept point, its index among the boundary points
+    std::vector<double> angle;  // per kept point, the region's angle there (radians)
     MeshLoops loops;            // per coarse loop, its point count as one count
     // Per coarse side, from a kept point to the next along its loop: the
     // boundary point skipped there, or UNSPLIT.
@@ -126,6 +134,7 @@ struct CoarseBoundary {
                 const bool unsplit = (kept[j] + 1) % loop.size == to;
                 points.push_back(pts[loop.begin + kept[j]]);
                 node.push_back(static_cast<int>(loop.begin + kept[j]));
+                angle.push_back(M_PI - turns[kept[j]]);
                 midpoint.push_back(
                     unsplit ? UNSPLIT : static_cast<int>(loop.begin + (kept[j] + 1) % loop.size));
                 unsplitSides += unsplit ? 1 : 0;
@@ -162,6 +171,7 @@ bool isPositive(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c)
 // The mesh under construction: node places (the boundary points first, then
 // the inner nodes) and elements by node index.
 struct QuadMesh {
+    int innerFrom = 0; // the first node that is not a boundary point
     std::vector<Pnt2D> at;
     std::vector<MeshElement> elements;
 
@@ -261,21 +271,59 @@ bool hasUnsplitSide(const MeshElement& t, const SideMidpoints& midpoints)
     return false;
 }
 
-// The triangles, neighbouring pairs of them joined into quadrilaterals:
-// among the pairs whose union is strictly convex (exact), greedily the
-// best-shaped first. A triangle with an unsplit side stays alone.
+// The boundary nodes where the region's angle is at most SHARP_CORNER,
+// which one element alone should fill.
+std::vector<bool> sharpCorners(const CoarseBoundary& coarse, std::size_t nodeCount)
+{
+    std::vector<bool> sharp(nodeCount, false);
+    for (std::size_t k = 0; k < coarse.node.size(); ++k)
+        sharp[static_cast<std::size_t>(coarse.node[k])] = coarse.angle[k] <= SHARP_CORNER;
+    return sharp;
+}
+
+// Whether the union a d b c of two triangles about their side a b, which
+// is not strictly convex, fills the sharp corner at a or b, and its angle at
+// the other end of that side, an inner node, is below FLAT_ENOUGH (plain
+// arithmetic): the smoother moves that node to make the split elements
+// convex, and the mesh is refused where it does not.
+bool fillsSharpCorner(const MeshElement& quad, const std::vector<bool>& sharp, const QuadMesh& mesh)
+{
+    const auto flatEnoughInner = [&](std::size_t i) {
+        const Pnt2D& here = mesh.corner(quad, i);
+        const Pnt2D toNext = mesh.corner(quad, i + 1) - here;
+        const Pnt2D toPrevious = mesh.corner(quad, i + 3) - here;
+        double angle =
+            std::atan2(Pnt2D::crossprod(toNext, toPrevious), Pnt2D::dotprod(toNext, toPrevious));
+        if (angle < 0.0)
+            angle += 2.0 * M_PI;
+        return quad[i] >= mesh.innerFrom && angle < FLAT_ENOUGH;
+    };
+    return (sharp[static_cast<std::size_t>(quad[0])] && flatEnoughInner(2)) ||
+           (sharp[static_cast<std::size_t>(quad[2])] && flatEnoughInner(0));
+}
+
+// The triangles, neighbouring pairs of them joined into quadrilaterals
+// (a maximal greedy matching). A pair qualifies when its union is strictly
+// convex (exact), or fills a sharp corner (see fillsSharpCorner). Pairs that take an element from a
+// sharp corner shared by several go first, so that one element fills the corner; otherwise the
+// best-shaped union first (its scaled Jacobian). A triangle with an unsplit
+// side stays alone.
 std::vector<MeshElement> pairTriangles(const std::vector<MeshElement>& triangles,
-                                       const SideMidpoints& midpoints, QuadMesh& mesh)
+                                       const SideMidpoints& midpoints,
+                                       const std::vector<bool>& sharp, const QuadMesh& mesh)
 {
     struct Pairing {
         double quality;
         std::size_t first;
         std::size_t second;
-        MeshElement quad;
+        MeshElement quad; // a, d, b, c: the shared side is a b
     };
     std::vector<Pairing> pairings;
+    std::vector<int> count(sharp.size(), 0);
     std::unordered_map<std::uint64_t, std::size_t> triangleOnSide;
     for (std::size_t t = 0; t < triangles.size(); ++t) {
+        for (int v : triangles[t])
+            ++count[static_cast<std::size_t>(v)];
         if (hasUnsplitSide(triangles[t], midpoints))
             continue;
         for (std::size_t i = 0; i < 3; ++i) {
@@ -290,18 +338,39 @@ std::vector<MeshElement> pairTriangles(const std::vector<MeshElement>& triangles
             const MeshElement& u = triangles[other->second];
             const int d = u[0] != a && u[0] != b ? u[0] : u[1] != a && u[1] != b ? u[1] : u[2];
             const MeshElement quad = {a, d, b, c};
-            if (mesh.isStrictlyConvex(quad))
+            if (mesh.isStrictlyConvex(quad) || fillsSharpCorner(quad, sharp, mesh))
                 pairings.push_back({mesh.quality(quad), other->second, t, quad});
         }
     }
-    std::sort(pairings.begin(), pairings.end(),
-              [](const Pairing& p, const Pairing& q) { return p.quality > q.quality; });
+
+    const auto relieves = [&](int v) {
+        const std::size_t n = static_cast<std::size_t>(v);
+        return sharp[n] && count[n] > 1;
+    };
+    // Above every scaled Jacobian when the pair relieves a sharp corner.
+    const auto priority = [&](std::size_t k) {
+        const Pairing& p = pairings[k];
+        return p.quality + (relieves(p.quad[0]) || relieves(p.quad[2]) ? 2.0 : 0.0);
+    };
+    std::priority_queue<std::pair<double, std::size_t>> queue;
+    for (std::size_t k = 0; k < pairings.size(); ++k)
+        queue.emplace(priority(k), k);
     std::vector<bool> paired(triangles.size(), false);
     std::vector<MeshElement> elements;
-    for (const Pairing& p : pairings) {
+    while (!queue.empty()) {
+        const auto [queued, k] = queue.top();
+        queue.pop();
+        const Pairing& p = pairings[k];
         if (paired[p.first] || paired[p.second])
             continue;
+        const double now = priority(k);
+        if (now < queued) {
+            queue.emplace(now, k);
+            continue;
+        }
         paired[p.first] = paired[p.second] = true;
+        --count[static_cast<std::size_t>(p.quad[0])];
+        --count[static_cast<std::size_t>(p.quad[2])];
         elements.push_back(p.quad);
     }
     for (std::size_t t = 0; t < triangles.size(); ++t)
@@ -340,9 +409,13 @@ void split(const MeshElement& coarse, SideMidpoints& midpoints, QuadMesh& mesh)
     }
 }
 
-// Moves the inner nodes towards the mean of their neighbours, keeping a
-// move only when every element about the node stays strictly convex (exact)
-// and the worst of them is no worse than before.
+// Moves the inner nodes to better their elements: first towards the mean of
+// their neighbours, then, about the elements still worse than
+// OPTIMIZED_QUALITY, by a pattern search for the place where the worst of
+// them is best. A move is kept only when the worst element about the node
+// is no worse than before, an element that is not strictly convex (exact
+// test) counting below every convex one: no move makes an element
+// non-convex, and a move may mend one.
 class Smoother {
   public:
     Smoother(QuadMesh& mesh, int firstInner) : mesh(mesh), firstInner(firstInner)
@@ -360,23 +433,40 @@ class Smoother {
                 around[filled[static_cast<std::size_t>(v)]++] = e;
     }
 
-    void smooth(int sweeps)
+    void smooth()
     {
-        for (int sweep = 0; sweep < sweeps; ++sweep)
-            for (int v = firstInner; v < static_cast<int>(mesh.at.size()); ++v)
-                relax(v);
+        for (int sweep = 0; sweep < SMOOTHING_SWEEPS; ++sweep)
+            forEachInnerNode([&](int v) { relax(v); });
+        for (int sweep = 0; sweep < OPTIMIZING_SWEEPS; ++sweep)
+            forEachInnerNode([&](int v) { optimize(v); });
     }
 
   private:
+    static constexpr int SMOOTHING_SWEEPS = 8;
+    static constexpr int OPTIMIZING_SWEEPS = 4;
+    static constexpr double OPTIMIZED_QUALITY = 0.85;
+    // Pattern search steps, the first a quarter of the mean side about the node.
+    static constexpr int SEARCH_STEPS = 10;
+
     QuadMesh& mesh;
     int firstInner;
     std::vector<std::size_t> start;  // per node, where its elements begin in `around`
     std::vector<std::size_t> around; // element indices, node after node
 
+    template <typename Visit> void forEachInnerNode(Visit visit)
+    {
+        for (int v = firstInner; v < static_cast<int>(mesh.at.size()); ++v)
+            if (start[v] != start[v + 1])
+                visit(v);
+    }
+
+    // Calls visit(element, position of v in it) for each element about v.
     template <typename Visit> void forEachElementAround(int v, Visit visit) const
     {
-        for (std::size_t k = start[v]; k < start[v + 1]; ++k)
-            visit(mesh.elements[around[k]]);
+        for (std::size_t k = start[v]; k < start[v + 1]; ++k) {
+            const MeshElement& e = mesh.elements[around[k]];
+            visit(e, static_cast<std::size_t>(std::find(e.begin(), e.end(), v) - e.begin()));
+        }
     }
 
     // The mean over the elements about v of the two corners beside v.
@@ -384,42 +474,71 @@ class Smoother {
     {
         Pnt2D sum(0.0, 0.0);
         int count = 0;
-        forEachElementAround(v, [&](const MeshElement& e) {
-            const std::size_t n = e.size();
-            const std::size_t i =
-                static_cast<std::size_t>(std::find(e.begin(), e.end(), v) - e.begin());
-            sum += mesh.corner(e, i + 1) + mesh.corner(e, i + n - 1);
+        forEachElementAround(v, [&](const MeshElement& e, std::size_t i) {
+            sum += mesh.corner(e, i + 1) + mesh.corner(e, i + e.size() - 1);
             count += 2;
         });
         return sum / static_cast<double>(count);
     }
 
-    // The worst quality about v, or -infinity when an element there is not
+    double meanSideAround(int v) const
+    {
+        double sum = 0.0;
+        int count = 0;
+        forEachElementAround(v, [&](const MeshElement& e, std::size_t i) {
+            sum += Pnt2D::euclidiandistance(mesh.at[v], mesh.corner(e, i + 1));
+            ++count;
+        });
+        return sum / count;
+    }
+
+    // The worst quality about v; below -1 when an element there is not
     // strictly convex.
     double worstAround(int v) const
     {
         double worst = 1.0;
-        forEachElementAround(v, [&](const MeshElement& e) {
-            worst = mesh.isStrictlyConvex(e) ? std::min(worst, mesh.quality(e))
-                                             : -std::numeric_limits<double>::infinity();
+        forEachElementAround(v, [&](const MeshElement& e, std::size_t) {
+            const double q = mesh.quality(e);
+            worst = std::min(worst, mesh.isStrictlyConvex(e) ? q : std::min(q, 0.0) - 1.0);
         });
         return worst;
     }
 
     void relax(int v)
     {
-        if (start[v] == start[v + 1])
-            return;
         const Pnt2D from = mesh.at[v];
         const double before = worstAround(v);
         const Pnt2D target = neighbourMean(v);
         for (const Pnt2D& to : {target, (from + target) / 2.0}) {
             mesh.at[v] = to;
-            const double after = worstAround(v);
-            if (after >= before && after > -std::numeric_limits<double>::infinity())
+            if (worstAround(v) >= before)
                 return;
         }
         mesh.at[v] = from;
+    }
+
+    void optimize(int v)
+    {
+        double best = worstAround(v);
+        if (best >= OPTIMIZED_QUALITY)
+            return;
+        Pnt2D place = mesh.at[v];
+        double step = meanSideAround(v) / 4.0;
+        for (int k = 0; k < SEARCH_STEPS; ++k, step /= 2.0) {
+            const Pnt2D from = place;
+            for (const Pnt2D& direction :
+                 {Pnt2D(1, 0), Pnt2D(0, 1), Pnt2D(-1, 0), Pnt2D(0, -1), Pnt2D(M_SQRT1_2, M_SQRT1_2),
+                  Pnt2D(-M_SQRT1_2, M_SQRT1_2), Pnt2D(-M_SQRT1_2, -M_SQRT1_2),
+                  Pnt2D(M_SQRT1_2, -M_SQRT1_2)}) {
+                mesh.at[v] = from + direction * step;
+                const double q = worstAround(v);
+                if (q > best) {
+                    best = q;
+                    place = mesh.at[v];
+                }
+            }
+        }
+        mesh.at[v] = place;
     }
 };
 
@@ -501,14 +620,16 @@ MeshResult MeshQuadrilaterals::generateMesh(const std::vector<PntPtr>& bdryPts)
     QuadMesh mesh;
     for (const PntPtr& p : bdryPts)
         mesh.addNode(*p);
+    mesh.innerFrom = static_cast<int>(bdryPts.size());
     const std::vector<MeshElement> coarseTris = coarseTriangles(triangles, coarse, mesh);
     if (coarseTris.empty())
         return {};
 
     SideMidpoints midpoints(coarse);
-    for (const MeshElement& e : pairTriangles(coarseTris, midpoints, mesh))
+    const std::vector<bool> sharp = sharpCorners(coarse, mesh.at.size());
+    for (const MeshElement& e : pairTriangles(coarseTris, midpoints, sharp, mesh))
         split(e, midpoints, mesh);
-    Smoother(mesh, static_cast<int>(bdryPts.size())).smooth(SMOOTHING_SWEEPS);
+    Smoother(mesh, static_cast<int>(bdryPts.size())).smooth();
     if (!std::all_of(mesh.elements.begin(), mesh.elements.end(),
                      [&](const MeshElement& e) { return mesh.isStrictlyConvex(e); }))
         return {};
