@@ -24,6 +24,10 @@ constexpr int UNSPLIT = -1;
 // element should fill alone.
 constexpr double SHARP_CORNER = 2.0 * M_PI / 3.0;
 
+// What bringing an inner node nearer to four elements about it, where the
+// split mesh meets at right angles, is worth in a pairing's scaled Jacobian.
+constexpr double FOUR_ABOUT_INNER_WEIGHT = 0.1;
+
 // The largest angle at an inner node of two triangles paired to fill a
 // sharp corner, in radians.
 constexpr double FLAT_ENOUGH = 200.0 * M_PI / 180.0;
@@ -196,11 +200,29 @@ struct QuadMesh {
         return true;
     }
 
+    // The radius ratio of a triangle, the scaled Jacobian of a
+    // quadrilateral: as MeshQuality's, with one root per corner, since the
+    // smoother asks for it most.
     double quality(const MeshElement& e) const
     {
         if (e.size() == 3)
             return MeshQuality::radiusRatio(corner(e, 0), corner(e, 1), corner(e, 2));
-        return MeshQuality::scaledJacobian(corner(e, 0), corner(e, 1), corner(e, 2), corner(e, 3));
+        double dx[4];
+        double dy[4];
+        double lengthSquared[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            dx[i] = corner(e, i + 1).x - corner(e, i).x;
+            dy[i] = corner(e, i + 1).y - corner(e, i).y;
+            lengthSquared[i] = dx[i] * dx[i] + dy[i] * dy[i];
+        }
+        double smallest = 1.0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::size_t before = (i + 3) % 4;
+            const double lengths = std::sqrt(lengthSquared[before] * lengthSquared[i]);
+            const double cross = dx[before] * dy[i] - dy[before] * dx[i];
+            smallest = std::min(smallest, lengths > 0.0 ? cross / lengths : 0.0);
+        }
+        return smallest;
     }
 };
 
@@ -304,10 +326,12 @@ bool fillsSharpCorner(const MeshElement& quad, const std::vector<bool>& sharp, c
 
 // The triangles, neighbouring pairs of them joined into quadrilaterals
 // (a maximal greedy matching). A pair qualifies when its union is strictly
-// convex (exact), or fills a sharp corner (see fillsSharpCorner). Pairs that take an element from a
-// sharp corner shared by several go first, so that one element fills the corner; otherwise the
-// best-shaped union first (its scaled Jacobian). A triangle with an unsplit
-// side stays alone.
+// convex (exact), or fills a sharp corner (see fillsSharpCorner). Pairs that
+// take an element from a sharp corner shared by several go first, so that
+// one element fills the corner; the others by the scaled Jacobian of their
+// union, plus a little for each end of the shared side that comes nearer to
+// four elements, each taken as it stands when the pair's turn comes. A
+// triangle with an unsplit side stays alone.
 std::vector<MeshElement> pairTriangles(const std::vector<MeshElement>& triangles,
                                        const SideMidpoints& midpoints,
                                        const std::vector<bool>& sharp, const QuadMesh& mesh)
@@ -347,10 +371,17 @@ std::vector<MeshElement> pairTriangles(const std::vector<MeshElement>& triangles
         const std::size_t n = static_cast<std::size_t>(v);
         return sharp[n] && count[n] > 1;
     };
-    // Above every scaled Jacobian when the pair relieves a sharp corner.
+    // Whether taking an element from the inner node v brings the elements
+    // about it nearer to 4 (1), or farther (-1, -2 below 3).
+    const auto towardsFour = [&](int v) {
+        const int n = count[static_cast<std::size_t>(v)];
+        return v < mesh.innerFrom ? 0.0 : n > 4 ? 1.0 : n == 4 ? -1.0 : -2.0;
+    };
+    // Relieving a sharp corner puts a pair above every other.
     const auto priority = [&](std::size_t k) {
         const Pairing& p = pairings[k];
-        return p.quality + (relieves(p.quad[0]) || relieves(p.quad[2]) ? 2.0 : 0.0);
+        return p.quality + (relieves(p.quad[0]) || relieves(p.quad[2]) ? 2.0 : 0.0) +
+               FOUR_ABOUT_INNER_WEIGHT * (towardsFour(p.quad[0]) + towardsFour(p.quad[2]));
     };
     std::priority_queue<std::pair<double, std::size_t>> queue;
     for (std::size_t k = 0; k < pairings.size(); ++k)
@@ -442,11 +473,11 @@ class Smoother {
     }
 
   private:
-    static constexpr int SMOOTHING_SWEEPS = 8;
+    static constexpr int SMOOTHING_SWEEPS = 6;
     static constexpr int OPTIMIZING_SWEEPS = 4;
     static constexpr double OPTIMIZED_QUALITY = 0.85;
     // Pattern search steps, the first a quarter of the mean side about the node.
-    static constexpr int SEARCH_STEPS = 10;
+    static constexpr int SEARCH_STEPS = 8;
 
     QuadMesh& mesh;
     int firstInner;
@@ -640,6 +671,6 @@ MeshResult MeshQuadrilaterals::generateMesh(const std::vector<PntPtr>& bdryPts)
 std::string MeshQuadrilaterals::describeNeeds() const
 {
     return "Quadrilateral meshing needs boundary loops with finite coordinates, each hole of at "
-           "least five edges, and a region wide enough for elements of twice the boundary "
-           "spacing.";
+           "least five edges, a region wide enough for elements of twice the boundary spacing, "
+           "and an even number of edges between its corners.";
 }
