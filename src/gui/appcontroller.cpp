@@ -12,6 +12,7 @@
 #include "gui/meshpatchdialog.h"
 #include "model/meshsegment.h"
 #include "model/modelnames.h"
+#include "model/pointentry.h"
 #include "gui/meshsegmentdialog.h"
 #include "io/meshexport.h"
 #include "io/modelfile.h"
@@ -83,6 +84,16 @@ void AppController::connectCanvas()
     connect(canvasWidget, &GLCanvas::curveDrawn, this, &AppController::recordCurveStep);
     connect(canvasWidget, &GLCanvas::deleteRequested, this, &AppController::on_actionDelete);
     connect(canvasWidget, &GLCanvas::selectionModeRequested, this, &AppController::on_actionSelect);
+    connect(canvasWidget, &GLCanvas::pointsMeasured, this,
+            [this](const Pnt2D& from, const Pnt2D& to) {
+                lastMeasurement = Measure::between(from, to);
+            });
+    connect(canvasWidget, &GLCanvas::pointTypingStarted, this, &AppController::startTypedPoint);
+    connect(pointEntry, &QLineEdit::returnPressed, this, &AppController::enterTypedPoint);
+    connect(pointEntry, &QLineEdit::textEdited, this, [this] {
+        typedPointRefusal.clear();
+        showStatus();
+    });
 }
 
 void AppController::connectActions()
@@ -119,6 +130,7 @@ void AppController::connectActions()
     connect(actionRedo, &QAction::triggered, this, &AppController::redo);
     connect(actionName, &QAction::triggered, this, &AppController::nameSelection);
     connect(actionShowNames, &QAction::toggled, this, &AppController::showNames);
+    connect(actionMeasure, &QAction::triggered, this, &AppController::on_actionMeasure);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -182,9 +194,55 @@ void AppController::checkOnlyModeAction(QAction* checkedAction)
 {
     QAction* const modeActions[] = {actionSelect,     actionLine,        actionPolyLine,
                                     actionQuadBezier, actionCubicBezier, actionCircle,
-                                    actionCircleArc};
+                                    actionCircleArc,  actionMeasure};
     for (QAction* action : modeActions)
         action->setChecked(action == checkedAction);
+}
+
+void AppController::on_actionMeasure()
+{
+    glcanvas->setMouseAction(GLCanvas::MouseAction::MEASURE);
+    lastMeasurement.reset();
+    checkOnlyModeAction(actionMeasure);
+    showStatus();
+}
+
+void AppController::startTypedPoint(const QString& text)
+{
+    pointEntry->setFocus();
+    pointEntry->setText(text);
+    typedPointRefusal.clear();
+}
+
+// A placed point clears the field and gives the focus back to the canvas, so
+// that Esc and the next typed key act there; a refused one stays for mending.
+void AppController::enterTypedPoint()
+{
+    const PointEntry::Resolved typed =
+        PointEntry::resolve(pointEntry->text().toStdString(), collector->getPreviousPoint());
+    if (!typed.status)
+        typedPointRefusal = QString::fromStdString(typed.message);
+    else if (!glcanvas->insertTypedPoint(typed.point))
+        typedPointRefusal = tr("The point is the previous point of the curve");
+    else
+        typedPointRefusal.clear();
+    if (typedPointRefusal.isEmpty()) {
+        pointEntry->clear();
+        glcanvas->setFocus();
+    } else {
+        pointEntry->selectAll();
+    }
+    showStatus();
+}
+
+void AppController::refreshPointEntry(bool drawing)
+{
+    pointEntry->setEnabled(drawing);
+    pointEntry->setPlaceholderText(drawing ? tr("x, y or @dx, dy") : tr("while drawing"));
+    if (!drawing) {
+        pointEntry->clear();
+        typedPointRefusal.clear();
+    }
 }
 
 void AppController::intersectSegments()
@@ -499,6 +557,13 @@ void AppController::showStatus()
     state.curveType = curve ? curve->getType() : collector->getCurveType();
     state.collectedPoints = curve ? curve->getNumberOfCtrlPoints() : 0;
     state.gridSnap = glcanvas->isGridSnapOn();
+    if (state.mode == GLCanvas::MouseAction::MEASURE) {
+        const std::optional<Pnt2D> start = glcanvas->getMeasureStart();
+        state.collectedPoints = start ? 1 : 0;
+        state.measurement = start ? Measure::between(*start, state.pointer) : lastMeasurement;
+    }
+    refreshPointEntry(state.mode == GLCanvas::MouseAction::COLLECTION);
+    state.typedPointRefusal = typedPointRefusal;
     statusbar->showMessage(statusText(state));
     showSelection();
 }

@@ -1,6 +1,7 @@
 #ifndef APPCONTROLLER_H
 #define APPCONTROLLER_H
 
+#include "compgeom/measure.h"
 #include "curves/curve.h"
 #include "gui/myapp.h"
 #include "io/modelfile.h"
@@ -94,6 +95,11 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void intersectSegments();
     void joinSegments();
     void createRegion();
+    // Measure mode: two picked points at a time, their distance and angle
+    // shown in the status bar.
+    void on_actionMeasure();
+    // Places the point typed in the status bar's field, or tells why not.
+    void enterTypedPoint();
 
     void on_actionGrid();
     void gridChangeGrid();
@@ -137,6 +143,8 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void connectActions();
     void startCurveCommand(CurveType curveType);
     void checkOnlyModeAction(QAction* checkedAction);
+    void startTypedPoint(const QString& text);
+    void refreshPointEntry(bool drawing);
     // Closes the parameter window when it is shown; true when it was.
     static bool closeIfShown(const DisplayFlag& settings, QMainWindow& window);
     static void showParameterWindow(QMainWindow& window, DisplayFlag& settings, QAction* action);
@@ -176,6 +184,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     UndoHistory::Snapshot savedSnapshot;
     ModelFile::GridSettings savedGrid;
     bool refreshQueued = false;
+    // The last pair measured in the current measure mode.
+    std::optional<Measure::Result> lastMeasurement;
+    QString typedPointRefusal;
 };
 
 #endif

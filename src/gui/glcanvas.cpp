@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -287,6 +288,14 @@ std::vector<DrawPrimitive> GLCanvas::overlay() const
         if (reshapeCurve)
             return DrawList::ofReshapeCurve(*view, reshapeCurve);
         break;
+    case MouseAction::MEASURE:
+        if (measureStart)
+            return {{DrawPrimitive::Kind::LINE_STRIP,
+                     DrawLayer::OVERLAY,
+                     DrawStyle::COLOR_COLLECTING,
+                     DrawStyle::LINE_WIDTH,
+                     {*measureStart, pointerPt}}};
+        break;
     }
     return {};
 }
@@ -297,6 +306,12 @@ std::vector<DrawPrimitive> GLCanvas::overlay() const
 void GLCanvas::scaleWorldWindow(double factor)
 {
     worldWindow.scale(factor);
+    windowChanged();
+}
+
+void GLCanvas::zoomWorldWindowAbout(const Pnt2D& fixed, double factor)
+{
+    worldWindow.zoomAbout(fixed, factor);
     windowChanged();
 }
 
@@ -381,6 +396,7 @@ void GLCanvas::setMouseAction(MouseAction mode)
         emit reshapeFinished();
     endFinishedUnlimitedCurve();
     curMouseAction = mode;
+    measureStart.reset();
     view->unselectAll();
     collector->reset();
     reshape->reset();
@@ -462,16 +478,49 @@ void GLCanvas::mousePressEvent(QMouseEvent* event)
             collectionPress();
         else if (curMouseAction == MouseAction::RESHAPE)
             reshapePress();
+        else if (curMouseAction == MouseAction::MEASURE)
+            measurePress();
     }
     emit statusChanged();
 }
 
 void GLCanvas::collectionPress()
 {
+    collectPoint(snapRasterPt(pt0), getPickTol());
+}
+
+bool GLCanvas::collectPoint(const Pnt2D& point, double tol)
+{
     if (!collector->isActive())
         collector->startCollection();
+    return collector->insertCtrlPoint(point.x, point.y, tol);
+}
+
+// Typed points are refused only where the curve numerics would take them for
+// the previous point, not within the pick tolerance that guards against a
+// shaky double-click.
+bool GLCanvas::insertTypedPoint(const Pnt2D& point)
+{
+    if (curMouseAction != MouseAction::COLLECTION || !collectPoint(point, Curve::COORD_TOL))
+        return false;
+    lastClickEndedCurve = endCompletedCurve();
+    update();
+    emit statusChanged();
+    return true;
+}
+
+// The second point of a pair is reported and the next pair begins.
+void GLCanvas::measurePress()
+{
     const Pnt2D point = snapRasterPt(pt0);
-    collector->insertCtrlPoint(point.x, point.y, getPickTol());
+    if (!measureStart) {
+        measureStart = point;
+        return;
+    }
+    const Pnt2D from = *measureStart;
+    measureStart.reset();
+    update();
+    emit pointsMeasured(from, point);
 }
 
 // The press itself is not snapped: it only picks one of the curve's handles.
@@ -509,6 +558,10 @@ void GLCanvas::mouseMoveEvent(QMouseEvent* event)
             update();
         }
         break;
+    case MouseAction::MEASURE:
+        if (measureStart)
+            update();
+        break;
     }
     emit statusChanged();
 }
@@ -539,6 +592,10 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
             emit reshapeFinished();
         }
         break;
+    case MouseAction::MEASURE:
+        if (event->button() == Qt::RightButton)
+            emit selectionModeRequested();
+        break;
     }
     emit statusChanged();
 }
@@ -562,14 +619,19 @@ void GLCanvas::selectionRelease(const QPoint& position)
 
 void GLCanvas::collectionRelease(Qt::MouseButton button)
 {
-    if (button == Qt::LeftButton) {
-        if (!collector->isUnlimited() && collector->hasFinished()) {
-            endCurve();
-            lastClickEndedCurve = true;
-        }
-    } else if (button == Qt::RightButton) {
+    if (button == Qt::LeftButton)
+        lastClickEndedCurve = endCompletedCurve();
+    else if (button == Qt::RightButton)
         endOrAbandonCurve();
-    }
+}
+
+// A curve of a fixed number of points ends with its last point.
+bool GLCanvas::endCompletedCurve()
+{
+    if (collector->isUnlimited() || !collector->hasFinished())
+        return false;
+    endCurve();
+    return true;
 }
 
 // Ends an unlimited curve that has the points it needs; otherwise drops the
@@ -639,21 +701,40 @@ void GLCanvas::mouseDoubleClickEvent(QMouseEvent* event)
     emit statusChanged();
 }
 
+// A turn of the wheel zooms about the world point under the pointer, by
+// zoomFac a notch; a sideways turn pans sideways, by panFac of the window's
+// width a notch. Fine-grained wheels send parts of a notch.
 void GLCanvas::wheelEvent(QWheelEvent* event)
 {
-    if (event->angleDelta().y() > 0)
-        zoomIn();
-    else
-        zoomOut();
+    constexpr double NOTCH = 120.0;
+    event->accept();
+    if (!view)
+        return;
+    const double sideways = event->angleDelta().x() / NOTCH;
+    if (sideways != 0.0)
+        panWorldWindow(sideways * panFac * worldWindow.getWidth(), 0.0);
+    const double inwards = event->angleDelta().y() / NOTCH;
+    if (inwards != 0.0) {
+        const double factor =
+            inwards > 0.0 ? std::pow(1.0 - zoomFac, inwards) : std::pow(1.0 + zoomFac, -inwards);
+        const QPointF pointer = event->position();
+        zoomWorldWindowAbout(worldWindow.rasterToWorld(pointer.x(), pointer.y()), factor);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // Keys
 
+// While drawing, the first key of a typed point is handed on to the point
+// entry, so that typing a point needs no click into it first.
 void GLCanvas::keyPressEvent(QKeyEvent* event)
 {
     shiftKeyPressed = event->key() == Qt::Key_Shift;
     controlKeyPressed = event->key() == Qt::Key_Control;
+    const QString text = event->text();
+    const bool startsPoint = text.size() == 1 && QStringLiteral("0123456789+-.@").contains(text[0]);
+    if (curMouseAction == MouseAction::COLLECTION && startsPoint)
+        emit pointTypingStarted(text);
     emit statusChanged();
 }
 
@@ -668,6 +749,8 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
             endOrAbandonCurve();
         } else if (curMouseAction == MouseAction::RESHAPE) {
             escapeReshape();
+        } else if (curMouseAction == MouseAction::MEASURE) {
+            emit selectionModeRequested();
         }
     } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
         emit deleteRequested();

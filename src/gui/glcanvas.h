@@ -12,6 +12,7 @@
 #include <QPoint>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AppModel;
@@ -31,7 +32,7 @@ class GLCanvas : public QOpenGLWidget {
     Q_OBJECT
 
   public:
-    enum class MouseAction { SELECTION, COLLECTION, RESHAPE };
+    enum class MouseAction { SELECTION, COLLECTION, RESHAPE, MEASURE };
 
     GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* reshape);
     ~GLCanvas() override;
@@ -81,12 +82,22 @@ class GLCanvas : public QOpenGLWidget {
     // does nothing.
     void endOperation();
 
+    // Gives a typed point to the curve under collection as a left click there
+    // would, but unsnapped: the point is taken exactly. False, changing
+    // nothing, when not drawing or when the point is the previous point.
+    bool insertTypedPoint(const Pnt2D& point);
+    // The first point of the pair being measured; none before it is picked.
+    std::optional<Pnt2D> getMeasureStart() const { return measureStart; }
+
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
 
     // Zooms about the centre; the window's size stays within the bounds of
     // WorldWindow::boundedWindowSize.
     void scaleWorldWindow(double factor);
+    // Zooms as scaleWorldWindow does, keeping the world point where it is on
+    // the canvas.
+    void zoomWorldWindowAbout(const Pnt2D& fixed, double factor);
     void panWorldWindow(double dx, double dy);
 
   signals:
@@ -98,8 +109,14 @@ class GLCanvas : public QOpenGLWidget {
     void curveDrawn(CurveType type);
     // The Delete key was released in selection mode.
     void deleteRequested();
-    // Escape or a right click with no curve under collection leaves drawing.
+    // Escape or a right click with no curve under collection leaves drawing;
+    // either leaves measuring.
     void selectionModeRequested();
+    // The second point of a pair was picked in measure mode.
+    void pointsMeasured(const Pnt2D& from, const Pnt2D& to);
+    // A key that begins a typed point (a digit, a sign, a point or "@") was
+    // pressed while drawing; text is what it types.
+    void pointTypingStarted(const QString& text);
 
   public slots:
     void fitWorldToViewport();
@@ -140,6 +157,9 @@ class GLCanvas : public QOpenGLWidget {
     Pnt2D pointerPtAt(const QPoint& point);
     void selectionRelease(const QPoint& position);
     void collectionPress();
+    bool collectPoint(const Pnt2D& point, double tol);
+    bool endCompletedCurve();
+    void measurePress();
     void collectionRelease(Qt::MouseButton button);
     void endOrAbandonCurve();
     void endCurve();
@@ -176,6 +196,7 @@ class GLCanvas : public QOpenGLWidget {
     int mouseMoveTol = 2;
 
     MouseAction curMouseAction = MouseAction::SELECTION;
+    std::optional<Pnt2D> measureStart;
     std::shared_ptr<Curve> reshapeCurve;
     int reshapeCtrlPtId = -1;
     Qt::MouseButton mouseButton = Qt::NoButton;

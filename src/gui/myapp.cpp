@@ -70,6 +70,7 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     statusbar = new QStatusBar(MyApp);
     statusbar->setObjectName(QString::fromLatin1("statusbar"));
     MyApp->setStatusBar(statusbar);
+    setupPointEntry();
     selectionLabel = new QLabel(statusbar);
     selectionLabel->setObjectName(QString::fromLatin1("selectionLabel"));
     statusbar->addPermanentWidget(selectionLabel);
@@ -117,6 +118,8 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     menuView->addSeparator();
     actionShowNames = makeAction(MyApp, "actionShowNames", true);
     menuView->addAction(actionShowNames);
+    actionMeasure = makeAction(MyApp, "actionMeasure", true);
+    menuView->addAction(actionMeasure);
 
     retranslateUi(MyApp);
     MyApp->resize(openingSize(MyApp));
@@ -143,6 +146,20 @@ void Ui_MyApp::setupFileMenu(QMainWindow* MyApp)
     menuFile->addAction(actionExportMesh);
     menuFile->addSeparator();
     menuFile->addAction(actionQuit);
+}
+
+// The field where points are typed while drawing, left of the selection. It
+// is enabled while a drawing command waits for a point.
+void Ui_MyApp::setupPointEntry()
+{
+    pointEntryLabel = new QLabel(statusbar);
+    pointEntryLabel->setObjectName(QString::fromLatin1("pointEntryLabel"));
+    pointEntry = new QLineEdit(statusbar);
+    pointEntry->setObjectName(QString::fromLatin1("pointEntry"));
+    pointEntry->setEnabled(false);
+    pointEntryLabel->setBuddy(pointEntry);
+    statusbar->addPermanentWidget(pointEntryLabel);
+    statusbar->addPermanentWidget(pointEntry);
 }
 
 // Undo and Redo start disabled; the controller enables them and names the
@@ -206,6 +223,8 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         {actionRedo, "Redo", nullptr, nullptr},
         {actionName, "Name\u2026", nullptr, "F2"},
         {actionShowNames, "Names", nullptr, nullptr},
+        {actionMeasure, "Measure", "Measure the distance and the angle between two points (M)",
+         "M"},
     };
     MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
     for (const ActionTexts& entry : texts) {
@@ -217,6 +236,10 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
     }
     actionRedo->setShortcuts(
         {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    pointEntryLabel->setText(QCoreApplication::translate("MyApp", "Point:"));
+    pointEntry->setToolTip(QCoreApplication::translate(
+        "MyApp", "While drawing, type a point as x, y or as @dx, dy from the previous point, "
+                 "then press Enter"));
     menuFile->setTitle(QCoreApplication::translate("MyApp", "File"));
     menuView->setTitle(QCoreApplication::translate("MyApp", "View"));
     menuEdit->setTitle(QCoreApplication::translate("MyApp", "Edit"));

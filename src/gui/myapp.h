@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,8 +14,9 @@
 
 // The main window form: three rows of tool bars holding 21 text actions, a
 // File menu, an Edit menu, a View menu that shows or hides each tool bar and
-// the names, a central placeholder widget that receives the OpenGL canvas,
-// and a status bar with the selection at its right end.
+// the names and starts Measure, a central placeholder widget that receives
+// the OpenGL canvas, and a status bar with the field for typed points and the
+// selection at its right end.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -48,6 +50,7 @@ class Ui_MyApp {
     QAction* actionRedo;
     QAction* actionName;
     QAction* actionShowNames;
+    QAction* actionMeasure;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
@@ -57,6 +60,8 @@ class Ui_MyApp {
     QMenu* menuEdit;
     QStatusBar* statusbar;
     QLabel* selectionLabel;
+    QLabel* pointEntryLabel;
+    QLineEdit* pointEntry;
     QToolBar* viewCtrlToolBar;
     QToolBar* modelingToolBar;
     QToolBar* meshingToolBar;
@@ -70,6 +75,7 @@ class Ui_MyApp {
     void setupFileMenu(QMainWindow* MyApp);
     static QSize openingSize(QMainWindow* window);
     void setupEditMenu(QMainWindow* MyApp);
+    void setupPointEntry();
 };
 
 #endif

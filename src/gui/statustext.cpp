@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -33,20 +34,27 @@ const CurveSteps CURVE_STEPS[] = {
      {"click the centre", "click the start of the arc", "click a point giving the end direction"}},
 };
 
+// Measure's steps, in the form of a curve's.
+const CurveSteps MEASURE_STEPS = {
+    CurveType::NONE, "Measure", {"click the first point", "click the second point; Esc to finish"}};
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("StatusText", text);
 }
 
+QString stepHint(const CurveSteps& command, int collectedPoints)
+{
+    const auto last = static_cast<int>(command.steps.size()) - 1;
+    const int step = std::clamp(collectedPoints, 0, last);
+    return tr(command.command) + QStringLiteral(": ") + tr(command.steps[step]);
+}
+
 QString collectionHint(CurveType curveType, int collectedPoints)
 {
-    for (const CurveSteps& curve : CURVE_STEPS) {
-        if (curve.type != curveType)
-            continue;
-        const auto last = static_cast<int>(curve.steps.size()) - 1;
-        const int step = std::clamp(collectedPoints, 0, last);
-        return tr(curve.command) + QStringLiteral(": ") + tr(curve.steps[step]);
-    }
+    for (const CurveSteps& curve : CURVE_STEPS)
+        if (curve.type == curveType)
+            return stepHint(curve, collectedPoints);
     return QString();
 }
 
@@ -54,6 +62,14 @@ QString collectionHint(CurveType curveType, int collectedPoints)
 QString coordinate(double value)
 {
     return QString::number(value + 0.0, 'g', 6);
+}
+
+// To a tenth of a degree within (-180, 180]: -179.96 shows as 180.0, -0.04
+// as 0.0.
+QString angleText(double degrees)
+{
+    const double tenths = std::round(degrees * 10.0) / 10.0 + 0.0;
+    return QString::number(tenths == -180.0 ? 180.0 : tenths, 'f', 1) + QChar(0x00B0);
 }
 
 } // namespace
@@ -67,8 +83,18 @@ QString modeHint(GLCanvas::MouseAction mode, CurveType curveType, int collectedP
         return collectionHint(curveType, collectedPoints);
     case GLCanvas::MouseAction::RESHAPE:
         return tr("Reshape: drag a handle; Esc to finish");
+    case GLCanvas::MouseAction::MEASURE:
+        return stepHint(MEASURE_STEPS, collectedPoints);
     }
     return QString();
+}
+
+QString measurementText(const Measure::Result& measurement)
+{
+    const QString angle = measurement.status ? angleText(measurement.angle) : tr("none");
+    return tr("Distance %1 \u00B7 Angle %2 (dx %3, dy %4)")
+        .arg(coordinate(measurement.distance), angle, coordinate(measurement.dx),
+             coordinate(measurement.dy));
 }
 
 QString statusText(const StatusState& state)
@@ -76,6 +102,10 @@ QString statusText(const StatusState& state)
     QString text = QStringLiteral("x: %1  y: %2    %3")
                        .arg(coordinate(state.pointer.x), coordinate(state.pointer.y),
                             modeHint(state.mode, state.curveType, state.collectedPoints));
+    if (!state.typedPointRefusal.isEmpty())
+        text += QStringLiteral("    ") + state.typedPointRefusal;
+    if (state.measurement)
+        text += QStringLiteral("    ") + measurementText(*state.measurement);
     if (state.gridSnap)
         text += QStringLiteral("    ") + tr("Grid snap on");
     return text;

@@ -26,19 +26,27 @@ bool CurveCollector::isUnlimited() const
     return curve != nullptr && curve->isUnlimited();
 }
 
-void CurveCollector::insertCtrlPoint(double x, double y, double tol)
+bool CurveCollector::insertCtrlPoint(double x, double y, double tol)
 {
     if (curve == nullptr)
-        return;
+        return false;
     // A square around the previous point, not a circle; the first point of a
     // new curve may fall on the last point of the previous one.
     const bool nearPrevious =
         prevPt.has_value() && std::abs(x - prevPt->x) <= tol && std::abs(y - prevPt->y) <= tol;
     if (curve->getNumberOfCtrlPoints() > 0 && nearPrevious)
-        return;
+        return false;
     curve->addCtrlPoint(x, y);
     prevPt = Pnt2D(x, y);
     tempPt.reset();
+    return true;
+}
+
+std::optional<Pnt2D> CurveCollector::getPreviousPoint() const
+{
+    if (!isCollecting())
+        return std::nullopt;
+    return prevPt;
 }
 
 void CurveCollector::addTempCtrlPoint(double x, double y)

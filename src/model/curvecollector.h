@@ -40,9 +40,14 @@ class CurveCollector {
     bool hasFinished() const;
     bool isUnlimited() const;
 
-    // Offers a clicked point to the curve; refused silently when it lies in
-    // the square of half-side tol around the previous control point.
-    void insertCtrlPoint(double x, double y, double tol);
+    // Offers a clicked or typed point to the curve; refused when it lies in
+    // the square of half-side tol around the previous control point. True
+    // when the curve took it.
+    bool insertCtrlPoint(double x, double y, double tol);
+
+    // The point last given to the curve under collection; none before its
+    // first point.
+    std::optional<Pnt2D> getPreviousPoint() const;
 
     // Sets the temporary point: the latest snapped pointer position.
     void addTempCtrlPoint(double x, double y);

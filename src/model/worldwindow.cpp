@@ -35,6 +35,19 @@ void WorldWindow::scale(double factor)
     rect = {cx - sx / 2.0, cx + sx / 2.0, cy - sy / 2.0, cy + sy / 2.0};
 }
 
+void WorldWindow::zoomAbout(const Pnt2D& fixed, double factor)
+{
+    const double shareX = (fixed.x - rect.left) / getWidth();
+    const double shareY = (fixed.y - rect.bottom) / getHeight();
+    scale(factor);
+    const double width = getWidth();
+    const double height = getHeight();
+    rect.left = fixed.x - shareX * width;
+    rect.right = rect.left + width;
+    rect.bottom = fixed.y - shareY * height;
+    rect.top = rect.bottom + height;
+}
+
 // The bounds keep world coordinates finite and a pixel many rounding steps
 // wide; and they keep the pick tolerance (1.5 % of the window), which is also
 // the least distance between two clicked control points, above

@@ -55,6 +55,10 @@ class WorldWindow {
     // shorter one is widened to the viewport's aspect ratio and the larger
     // one brought within boundedWindowSize.
     void scale(double factor);
+    // Zooms about a world point: the window's sides change as scale() changes
+    // them, and the point keeps its place as a share of the window's width and
+    // height, so it stays at the same raster position.
+    void zoomAbout(const Pnt2D& fixed, double factor);
     // Moves what the window shows by (dx, dy) world units: the window moves
     // by (-dx, -dy). Its size is not bounded again.
     void pan(double dx, double dy);

@@ -127,9 +127,10 @@ TEST_F(AppControllerTest, ViewMenuShowsAgainTheToolBarsTheUserHid)
     const std::pair<QToolBar*, QString> toolBars[] = {{controller->viewCtrlToolBar, "View"},
                                                       {controller->modelingToolBar, "Model"},
                                                       {controller->meshingToolBar, "Mesh"}};
-    // The tool bars, a separator and the names toggle.
-    ASSERT_EQ(entries.size(), 5);
+    // The tool bars, a separator, the names toggle and Measure.
+    ASSERT_EQ(entries.size(), 6);
     EXPECT_EQ(entries[4], controller->actionShowNames);
+    EXPECT_EQ(entries[5], controller->actionMeasure);
     for (int row = 0; row < 3; ++row) {
         const auto& [toolBar, title] = toolBars[row];
         EXPECT_EQ(toolBar->windowTitle(), title);

@@ -431,13 +431,13 @@ TEST_F(CanvasInputTest, PolylineWithItsPointsIsKeptWhenAnotherCommandIsPicked)
     }
 }
 
-TEST_F(CanvasInputTest, WheelZoomsAboutTheWindowCentre)
+TEST_F(CanvasInputTest, WheelAtTheWindowCentreZoomsAboutIt)
 {
     struct Case {
         QPoint angleDelta;
         double scale;
     };
-    const Case cases[] = {{{0, 120}, 0.9}, {{0, -120}, 1.1}, {{120, 0}, 1.1}};
+    const Case cases[] = {{{0, 120}, 0.9}, {{0, -120}, 1.1}};
     for (const Case& test : cases) {
         const WorldWindow::Rect before = canvas->getWorldWindow().getRect();
         driver->wheel(test.angleDelta);

@@ -72,8 +72,12 @@ void CanvasDriver::move(QPoint pixel, Qt::MouseButtons held)
 
 void CanvasDriver::wheel(QPoint angleDelta)
 {
-    const QPointF centre(canvas->QWidget::width() / 2.0, canvas->QWidget::height() / 2.0);
-    QWheelEvent event(centre, canvas->mapToGlobal(centre.toPoint()), QPoint(), angleDelta,
+    wheelAt(QPointF(canvas->QWidget::width() / 2.0, canvas->QWidget::height() / 2.0), angleDelta);
+}
+
+void CanvasDriver::wheelAt(QPointF place, QPoint angleDelta)
+{
+    QWheelEvent event(place, canvas->mapToGlobal(place.toPoint()), QPoint(), angleDelta,
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(canvas, &event);
 }

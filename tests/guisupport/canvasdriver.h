@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QPoint>
+#include <QPointF>
 #include <Qt>
 
 class GLCanvas;
@@ -30,7 +31,9 @@ class CanvasDriver {
     void press(QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
     void release(QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
     void move(QPoint pixel, Qt::MouseButtons held = Qt::NoButton);
+    // A wheel turn with the pointer at the canvas's centre, or at the place.
     void wheel(QPoint angleDelta);
+    void wheelAt(QPointF place, QPoint angleDelta);
     void keyPress(Qt::Key key);
     void keyRelease(Qt::Key key);
     void keyClick(Qt::Key key);

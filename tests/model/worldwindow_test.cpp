@@ -222,4 +222,65 @@ TEST(WorldWindowPan, PanShiftsTheWorldUnderEveryPixelAndKeepsTheSize)
     }
 }
 
+// Zooming about a point keeps the point's share of the width and of the
+// height: the sides change as scale() changes them (a window off the
+// viewport's aspect is widened first), and the window is placed about the
+// point. All numbers here are exact in binary.
+TEST(WorldWindowZoomAbout, PlacesTheScaledWindowAboutThePoint)
+{
+    const struct {
+        const char* name;
+        Viewport viewport;
+        Pnt2D fixed;
+        double factor;
+        WorldWindow::Rect expected;
+    } cases[] = {
+        {"zoomed in off centre", {100, 100}, {5.0, -2.5}, 0.5, {-2.5, 7.5, -6.25, 3.75}},
+        {"zoomed out about a corner", {100, 100}, {-10.0, 10.0}, 2.0, {-10.0, 30.0, -30.0, 10.0}},
+        {"zoomed in about the centre", {100, 100}, {0.0, 0.0}, 0.5, {-5.0, 5.0, -5.0, 5.0}},
+        {"widened to the viewport about the right edge",
+         {200, 100},
+         {10.0, 0.0},
+         1.0,
+         {-30.0, 10.0, -10.0, 10.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldWindow window; // [-10, 10] both ways
+        window.setViewport(c.viewport.width, c.viewport.height);
+        window.zoomAbout(c.fixed, c.factor);
+        const WorldWindow::Rect& rect = window.getRect();
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+        EXPECT_EQ(rect.top, c.expected.top);
+    }
+}
+
+// Whatever the factor, the size bounds included, the world point at a raster
+// position is still there after the zoom, to a small share of a pixel.
+TEST(WorldWindowZoomAbout, ThePointStaysAtItsRasterPosition)
+{
+    const WorldWindow::RasterPt places[] = {
+        {0.0, 0.0}, {399.0, 299.0}, {200.0, 150.0}, {17.5, 260.25}, {350.0, 3.0}};
+    const double factors[] = {0.9, 1.1, std::pow(0.9, 0.25), 1e-12, 1e12};
+    for (const BoundBox start :
+         {BoundBox{0.0, 10.0, 0.0, 10.0}, BoundBox{3e6, 3e6 + 4.0, -7.0, -5.0}})
+        for (const WorldWindow::RasterPt place : places)
+            for (const double factor : factors) {
+                SCOPED_TRACE(::testing::Message()
+                             << "at (" << place.x << ", " << place.y << "), factor " << factor);
+                WorldWindow window = fittedWindow({400, 300}, start);
+                const Pnt2D fixed = window.rasterToWorld(place.x, place.y);
+                window.zoomAbout(fixed, factor);
+                const WorldWindow::RasterPt after = window.worldToRaster(fixed.x, fixed.y);
+                EXPECT_NEAR(after.x, place.x, 1e-3);
+                EXPECT_NEAR(after.y, place.y, 1e-3);
+                const double larger = largerSide(window);
+                // The bounds hold up to the rounding of the placed sides.
+                EXPECT_LE(larger, WorldWindow::MAX_WINDOW_SIZE * (1.0 + 1e-12));
+                EXPECT_GE(larger, WorldWindow::MIN_WINDOW_SIZE * (1.0 - 1e-9));
+            }
+}
+
 } // namespace
