@@ -104,7 +104,8 @@ std::vector<std::size_t> keptPositions(const std::vector<double>& turns)
     std::size_t best = 0;
     double bestScore = -1.0;
     for (std::size_t s = 0; s < n; ++s) {
-        const double score = turns[s] + everyOther[s + n - 2] - (s >= 1 ? everyOther[s - 1] : 0.0);
+        const double score =
+            std::abs(turns[s]) + everyOther[s + n - 2] - (s >= 1 ? everyOther[s - 1] : 0.0);
         if (score > bestScore) {
             bestScore = score;
             best = s;
