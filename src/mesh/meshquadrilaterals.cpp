@@ -20,6 +20,10 @@ namespace {
 // The midpoint of a coarse boundary side that spans a single boundary edge.
 constexpr int UNSPLIT = -1;
 
+// A sine of a quadrilateral's corner above which the corner turns left
+// for certain.
+constexpr double CERTAINLY_CONVEX = 1e-9;
+
 // The largest region angle at a boundary node, in radians, that one
 // element should fill alone.
 constexpr double SHARP_CORNER = 2.0 * M_PI / 3.0;
@@ -100,7 +104,8 @@ std::vector<std::size_t> keptPositions(const std::vector<double>& turns)
     std::size_t best = 0;
     double bestScore = -1.0;
     for (std::size_t s = 0; s < n; ++s) {
-        const double score = turns[s] + everyOther[s + n - 2] - (s >= 1 ? everyOther[s - 1] : 0.0);
+        const double score =
+            std::abs(turns[s]) + everyOther[s + n - 2] - (s >= 1 ? everyOther[s - 1] : 0.0);
         if (score > bestScore) {
             bestScore = score;
             best = s;
@@ -198,6 +203,17 @@ struct QuadMesh {
             if (!isPositive(corner(e, i), corner(e, i + 1), corner(e, i + 2)))
                 return false;
         return true;
+    }
+
+    // The quality of an element that is strictly convex, below -1 for any
+    // other. A quadrilateral whose corners all have a sine above
+    // CERTAINLY_CONVEX turns left at each for certain, the rounding error of
+    // the sines being far smaller; the exact test decides the others.
+    double convexQuality(const MeshElement& e) const
+    {
+        const double q = quality(e);
+        const bool convex = (e.size() == 4 && q > CERTAINLY_CONVEX) || isStrictlyConvex(e);
+        return convex ? q : std::min(q, 0.0) - 1.0;
     }
 
     // The radius ratio of a triangle, the scaled Jacobian of a
@@ -441,12 +457,13 @@ void split(const MeshElement& coarse, SideMidpoints& midpoints, QuadMesh& mesh)
 }
 
 // Moves the inner nodes to better their elements: first towards the mean of
-// their neighbours, then, about the elements still worse than
+// their neighbours; then, about the elements still worse than
 // OPTIMIZED_QUALITY, by a pattern search for the place where the worst of
-// them is best. A move is kept only when the worst element about the node
-// is no worse than before, an element that is not strictly convex (exact
-// test) counting below every convex one: no move makes an element
-// non-convex, and a move may mend one.
+// them is best; last, by a shorter search for the place where their sum is
+// highest. A move is kept only when the worst element about the node is no
+// worse than before, an element that is not strictly convex (exact test,
+// see QuadMesh::convexQuality) counting below every convex one: no move
+// makes an element non-convex, and a move may mend one.
 class Smoother {
   public:
     Smoother(QuadMesh& mesh, int firstInner) : mesh(mesh), firstInner(firstInner)
@@ -470,14 +487,19 @@ class Smoother {
             forEachInnerNode([&](int v) { relax(v); });
         for (int sweep = 0; sweep < OPTIMIZING_SWEEPS; ++sweep)
             forEachInnerNode([&](int v) { optimize(v); });
+        for (int sweep = 0; sweep < POLISH_SWEEPS; ++sweep)
+            forEachInnerNode([&](int v) { polish(v); });
     }
 
   private:
     static constexpr int SMOOTHING_SWEEPS = 6;
     static constexpr int OPTIMIZING_SWEEPS = 4;
     static constexpr double OPTIMIZED_QUALITY = 0.85;
-    // Pattern search steps, the first a quarter of the mean side about the node.
+    // Pattern search steps for the worst, the first a quarter of the mean
+    // side about the node, in 8 directions; for the sum, an eighth, in 4.
     static constexpr int SEARCH_STEPS = 8;
+    static constexpr int POLISH_SWEEPS = 2;
+    static constexpr int POLISH_STEPS = 3;
 
     QuadMesh& mesh;
     int firstInner;
@@ -529,8 +551,7 @@ class Smoother {
     {
         double worst = 1.0;
         forEachElementAround(v, [&](const MeshElement& e, std::size_t) {
-            const double q = mesh.quality(e);
-            worst = std::min(worst, mesh.isStrictlyConvex(e) ? q : std::min(q, 0.0) - 1.0);
+            worst = std::min(worst, mesh.convexQuality(e));
         });
         return worst;
     }
@@ -550,19 +571,48 @@ class Smoother {
 
     void optimize(int v)
     {
-        double best = worstAround(v);
-        if (best >= OPTIMIZED_QUALITY)
-            return;
+        if (worstAround(v) < OPTIMIZED_QUALITY)
+            search(v, SEARCH_STEPS, 0.25, 8, [&] { return worstAround(v); });
+    }
+
+    // Raises the sum of the qualities about v, its worst kept.
+    void polish(int v)
+    {
+        const double floor = worstAround(v);
+        search(v, POLISH_STEPS, 0.125, 4, [&] {
+            double sum = 0.0;
+            double worst = 1.0;
+            forEachElementAround(v, [&](const MeshElement& e, std::size_t) {
+                const double q = mesh.convexQuality(e);
+                sum += q;
+                worst = std::min(worst, q);
+            });
+            return worst >= floor && worst > -1.0 ? sum : -std::numeric_limits<double>::infinity();
+        });
+    }
+
+    // Moves v by a pattern search to where score() is highest, in `steps`
+    // halving steps from `firstStep` times the mean side about it, along the
+    // first `directions` (4 or 8) of the axes and diagonals.
+    template <typename Score>
+    void search(int v, int steps, double firstStep, std::size_t directions, Score score)
+    {
+        static const Pnt2D along[8] = {Pnt2D(1, 0),
+                                       Pnt2D(0, 1),
+                                       Pnt2D(-1, 0),
+                                       Pnt2D(0, -1),
+                                       Pnt2D(M_SQRT1_2, M_SQRT1_2),
+                                       Pnt2D(-M_SQRT1_2, M_SQRT1_2),
+                                       Pnt2D(-M_SQRT1_2, -M_SQRT1_2),
+                                       Pnt2D(M_SQRT1_2, -M_SQRT1_2)};
+        double best = score();
         Pnt2D place = mesh.at[v];
-        double step = meanSideAround(v) / 4.0;
-        for (int k = 0; k < SEARCH_STEPS; ++k, step /= 2.0) {
+        double step = meanSideAround(v) * firstStep;
+        for (int k = 0; k < steps; ++k, step /= 2.0) {
             const Pnt2D from = place;
-            for (const Pnt2D& direction :
-                 {Pnt2D(1, 0), Pnt2D(0, 1), Pnt2D(-1, 0), Pnt2D(0, -1), Pnt2D(M_SQRT1_2, M_SQRT1_2),
-                  Pnt2D(-M_SQRT1_2, M_SQRT1_2), Pnt2D(-M_SQRT1_2, -M_SQRT1_2),
-                  Pnt2D(M_SQRT1_2, -M_SQRT1_2)}) {
-                mesh.at[v] = from + direction * step;
-                const double q = worstAround(v);
+            for (std::size_t d = 0; d < directions; ++d) {
+                mesh.at[v] = from + along[d] * step;
+                const double q = score();
                 if (q > best) {
                     best = q;
                     place = mesh.at[v];

@@ -112,9 +112,9 @@ struct Goal {
 };
 
 // What the generator holds to on shapes whose corners allow right angles:
-// every angle within 40 to 140 degrees, the scaled Jacobian at least 0.64
-// and 0.89 on average. (The aim is 45 to 135 degrees, 0.7 and 0.94.)
-constexpr Goal WELL_SHAPED = {40.0, 140.0, 0.64, 0.89};
+// every angle within 42 to 138 degrees, the scaled Jacobian at least 0.66
+// and 0.91 on average. (The aim is 45 to 135 degrees, 0.7 and 0.94.)
+constexpr Goal WELL_SHAPED = {42.0, 138.0, 0.66, 0.91};
 // A shape with boundary edges of very different lengths.
 constexpr Goal GRADED = {0.0, 180.0, 0.4, 0.0};
 
