@@ -405,6 +405,15 @@ void GLCanvas::endOperation()
         escapeReshape();
 }
 
+bool GLCanvas::cancelCurve()
+{
+    if (curMouseAction != MouseAction::COLLECTION || !collector->isCollecting())
+        return false;
+    collector->reset();
+    update();
+    return true;
+}
+
 bool GLCanvas::isGridSnapOn() const
 {
     return grid && grid->getDisplayInfo() && grid->getSnapInfo() != controlKeyPressed;
@@ -527,6 +536,8 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
     case MouseAction::SELECTION:
         if (mouseButton == Qt::LeftButton)
             selectionRelease(event->pos());
+        else if (mouseButton == Qt::RightButton)
+            emit selectionMenuRequested(event->pos());
         break;
     case MouseAction::COLLECTION:
         collectionRelease(event->button());
@@ -657,8 +668,9 @@ void GLCanvas::keyPressEvent(QKeyEvent* event)
     emit statusChanged();
 }
 
-// Escape and Delete act on release. Delete only asks for the Delete command,
-// so that the key and the tool bar do one and the same thing.
+// Escape and Delete act on release; in selection mode Escape clears the
+// selection. Delete only asks for the Delete command, so that the key and the
+// tool bar do one and the same thing.
 void GLCanvas::keyReleaseEvent(QKeyEvent* event)
 {
     shiftKeyPressed = false;
@@ -668,6 +680,9 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
             endOrAbandonCurve();
         } else if (curMouseAction == MouseAction::RESHAPE) {
             escapeReshape();
+        } else {
+            view->unselectAll();
+            resetViewDisplay();
         }
     } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
         emit deleteRequested();

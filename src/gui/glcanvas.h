@@ -80,6 +80,9 @@ class GLCanvas : public QOpenGLWidget {
     // Ends a curve under collection or a reshape as Escape does; otherwise
     // does nothing.
     void endOperation();
+    // Drops the curve under collection, if it has a point, as if it had never
+    // been started; true when there was one.
+    bool cancelCurve();
 
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
@@ -100,6 +103,8 @@ class GLCanvas : public QOpenGLWidget {
     void deleteRequested();
     // Escape or a right click with no curve under collection leaves drawing.
     void selectionModeRequested();
+    // A right click in selection mode, at the pixel position.
+    void selectionMenuRequested(QPoint position);
 
   public slots:
     void fitWorldToViewport();
