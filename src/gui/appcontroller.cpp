@@ -519,6 +519,13 @@ void AppController::showStatus()
     state.gridSnap = glcanvas->isGridSnapOn();
     statusbar->showMessage(statusText(state));
     showSelection();
+    refreshUndoEnabled();
+}
+
+// Undo also drops a curve being drawn, even the first one of a model.
+void AppController::refreshUndoEnabled()
+{
+    actionUndo->setEnabled(history->canUndo() || collector->isCollecting());
 }
 
 void AppController::showSelection()
@@ -563,8 +570,9 @@ void AppController::recordCurveStep(CurveType curveType)
         recordStep("Draw " + tool->text().toStdString());
 }
 
-// A curve being drawn or reshaped is ended first, as Escape ends it; what it
-// changed becomes a step, which is then the one undone.
+// A curve being drawn is dropped, and nothing is undone. A reshape is ended
+// first, as Escape ends it; what it changed becomes a step, which is then the
+// one undone.
 void AppController::undo()
 {
     if (glcanvas->cancelCurve()) {
@@ -594,7 +602,7 @@ void AppController::refreshEditMenu()
 {
     const QString undoName = QString::fromStdString(history->undoName());
     const QString redoName = QString::fromStdString(history->redoName());
-    actionUndo->setEnabled(history->canUndo());
+    refreshUndoEnabled();
     actionUndo->setText(history->canUndo() ? tr("Undo %1").arg(undoName) : tr("Undo"));
     actionRedo->setEnabled(history->canRedo());
     actionRedo->setText(history->canRedo() ? tr("Redo %1").arg(redoName) : tr("Redo"));

@@ -166,6 +166,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void replaceModel(ModelFile::Content content, const std::string& stepName);
     void showRestoredModel();
     void refreshEditMenu();
+    void refreshUndoEnabled();
     // The selection with its names at the right of the status bar; Name is
     // enabled while something is selected.
     void showSelection();

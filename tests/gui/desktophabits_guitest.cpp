@@ -56,6 +56,19 @@ class DesktopHabitsTest : public MeshWindowFixture {
 
     QString selectionLabel() const { return controller->selectionLabel->text(); }
 
+    // The grid window, opened by its command.
+    GridDialog* openGridWindow() const
+    {
+        controller->actionGrid->trigger();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* grid = qobject_cast<GridDialog*>(widget); grid && grid->isVisible()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(grid));
+                return grid;
+            }
+        ADD_FAILURE() << "no grid window";
+        return nullptr;
+    }
+
     // A left click with Shift held: adds to the selection.
     void shiftClick(double x, double y) const
     {
@@ -131,13 +144,8 @@ TEST_F(DesktopHabitsTest, ToolKeysAndSelectAllDoNotFireInATextField)
     auto* pointField = new QLineEdit(controller->statusbar);
     controller->statusbar->addWidget(pointField);
     pointField->show();
-    GridDialog* gridWindow = nullptr;
-    controller->actionGrid->trigger();
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* grid = qobject_cast<GridDialog*>(widget))
-            gridWindow = grid;
+    GridDialog* gridWindow = openGridWindow();
     ASSERT_NE(gridWindow, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(gridWindow));
     const double width = canvas->getWorldWindow().getWidth();
 
     for (QLineEdit* field : {pointField, gridWindow->lineEditXdir}) {
@@ -329,8 +337,15 @@ TEST_F(DesktopHabitsTest, UndoAndRedoKeysWorkFromAFocusedParameterWindow)
         EXPECT_EQ(model().getSegments()[0]->getNumberSdv(), 4);
         EXPECT_EQ(dialog->lineEditNumSubdiv->text(), typed) << "the field's text stays";
     }
-    pressKeys(dialog->buttonApply, "Ctrl+Z");
-    pressKeys(dialog->buttonApply, "Ctrl+Z");
+
+    // The other parameter windows take the keys too, from a field or a button.
+    GridDialog* gridWindow = openGridWindow();
+    gridWindow->lineEditXdir->setFocus();
+    pressKeys(gridWindow->lineEditXdir, "Ctrl+Z");
+    EXPECT_EQ(model().getSegments()[0]->getNumberSdv(), 1);
+    MeshPatchDialog* patchWindow = openPatchWindow();
+    patchWindow->buttonApply->setFocus();
+    pressKeys(patchWindow->buttonApply, "Ctrl+Z");
     EXPECT_TRUE(model().isEmpty());
 }
 
@@ -346,6 +361,12 @@ TEST_F(DesktopHabitsTest, CtrlZWhileDrawingCancelsOnlyTheCurveInProgress)
         {&Ui_MyApp::actionLine, {{5, 5}}},
         {&Ui_MyApp::actionPolyLine, {{5, 5}, {7, 5}, {7, 7}}},
     };
+    controller->actionLine->trigger();
+    driver->click(5, 5);
+    pressKeys(canvas, "Ctrl+Z");
+    EXPECT_FALSE(controller->getCollector()->isCollecting()) << "the first curve of the model";
+    EXPECT_FALSE(controller->actionUndo->isEnabled());
+
     for (const Drawing& drawing : drawings) {
         QAction* tool = controller.get()->*drawing.tool;
         SCOPED_TRACE(tool->text().toStdString());
