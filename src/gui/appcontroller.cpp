@@ -4,7 +4,9 @@
 #include "model/appview.h"
 #include "model/curvecollector.h"
 #include "model/curvereshape.h"
+#include "gui/contextmenu.h"
 #include "gui/glcanvas.h"
+#include "gui/helpwindows.h"
 #include "model/grid.h"
 #include "gui/griddialog.h"
 #include "gui/statustext.h"
@@ -23,6 +25,8 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QToolBar>
 
 AppController::AppController()
 {
@@ -52,6 +56,7 @@ AppController::AppController()
 
     glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
     actionSelect->setChecked(true);
+    selectionMenu = new SelectionMenu(this);
 
     connectActions();
     showStatus();
@@ -94,6 +99,8 @@ void AppController::connectCanvas()
         typedPointRefusal.clear();
         showStatus();
     });
+    connect(canvasWidget, &GLCanvas::selectionMenuRequested, this,
+            &AppController::showSelectionMenu);
 }
 
 void AppController::connectActions()
@@ -131,6 +138,9 @@ void AppController::connectActions()
     connect(actionName, &QAction::triggered, this, &AppController::nameSelection);
     connect(actionShowNames, &QAction::toggled, this, &AppController::showNames);
     connect(actionMeasure, &QAction::triggered, this, &AppController::on_actionMeasure);
+    connect(actionSelectAll, &QAction::triggered, this, &AppController::selectAll);
+    connect(actionShortcuts, &QAction::triggered, this, &AppController::showShortcuts);
+    connect(actionAbout, &QAction::triggered, this, &AppController::showAbout);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -448,13 +458,19 @@ bool AppController::saveModelFile(const QString& path)
     return true;
 }
 
+// A name without an extension takes the chosen filter's, as Save As adds ".karvel".
 void AppController::exportMesh()
 {
+    QString filter;
     const QString path = QFileDialog::getSaveFileName(
         this, tr("Export Mesh"), QString(),
-        tr("Gmsh mesh (*.msh);;VTK unstructured grid (*.vtu);;SVG picture (*.svg)"));
-    if (!path.isEmpty())
-        exportMeshFile(path);
+        tr("Gmsh mesh (*.msh);;VTK unstructured grid (*.vtu);;SVG picture (*.svg)"), &filter);
+    if (path.isEmpty())
+        return;
+    const QRegularExpressionMatch suffix =
+        QRegularExpression(QStringLiteral("\\*(\\.\\w+)")).match(filter);
+    const bool addSuffix = QFileInfo(path).suffix().isEmpty() && suffix.hasMatch();
+    exportMeshFile(addSuffix ? path + suffix.captured(1) : path);
 }
 
 bool AppController::exportMeshFile(const QString& path)
@@ -536,16 +552,18 @@ void AppController::refreshAfterModelChange()
     showSelection();
 }
 
+// An untitled model is named only once it has changes.
 void AppController::refreshTitle()
 {
     const QString application = QStringLiteral("Karvel");
-    if (modelPath.isEmpty()) {
+    const bool unsaved = hasUnsavedChanges();
+    if (modelPath.isEmpty() && !unsaved) {
         setWindowTitle(application);
         return;
     }
-    const QString marker = hasUnsavedChanges() ? QStringLiteral("*") : QString();
-    setWindowTitle(QFileInfo(modelPath).fileName() + marker + QString::fromUtf8(" \u2014 ") +
-                   application);
+    const QString name = modelPath.isEmpty() ? tr("Untitled") : QFileInfo(modelPath).fileName();
+    const QString marker = unsaved ? QStringLiteral("*") : QString();
+    setWindowTitle(name + marker + QString::fromUtf8(" \u2014 ") + application);
 }
 
 void AppController::showStatus()
@@ -566,6 +584,13 @@ void AppController::showStatus()
     state.typedPointRefusal = typedPointRefusal;
     statusbar->showMessage(statusText(state));
     showSelection();
+    refreshUndoEnabled();
+}
+
+// Undo also drops a curve being drawn, even the first one of a model.
+void AppController::refreshUndoEnabled()
+{
+    actionUndo->setEnabled(history->canUndo() || collector->isCollecting());
 }
 
 void AppController::showSelection()
@@ -610,10 +635,15 @@ void AppController::recordCurveStep(CurveType curveType)
         recordStep("Draw " + tool->text().toStdString());
 }
 
-// A curve being drawn or reshaped is ended first, as Escape ends it; what it
-// changed becomes a step, which is then the one undone.
+// A curve being drawn is dropped, and nothing is undone. A reshape is ended
+// first, as Escape ends it; what it changed becomes a step, which is then the
+// one undone.
 void AppController::undo()
 {
+    if (glcanvas->cancelCurve()) {
+        showStatus();
+        return;
+    }
     glcanvas->endOperation();
     if (history->undo(*model))
         showRestoredModel();
@@ -637,8 +667,78 @@ void AppController::refreshEditMenu()
 {
     const QString undoName = QString::fromStdString(history->undoName());
     const QString redoName = QString::fromStdString(history->redoName());
-    actionUndo->setEnabled(history->canUndo());
+    refreshUndoEnabled();
     actionUndo->setText(history->canUndo() ? tr("Undo %1").arg(undoName) : tr("Undo"));
     actionRedo->setEnabled(history->canRedo());
     actionRedo->setText(history->canRedo() ? tr("Redo %1").arg(redoName) : tr("Redo"));
+}
+
+// Selection and help.
+
+void AppController::selectAll()
+{
+    on_actionSelect();
+    model->selectAll();
+    glcanvas->resetViewDisplay();
+    showSelection();
+}
+
+void AppController::showSelectionMenu(const QPoint& position)
+{
+    const Pnt2D point = glcanvas->convertRasterPtToWorldCoords(position);
+    const std::shared_ptr<Selectable> pointed =
+        view->entityAt(point.x, point.y, glcanvas->getPickTol());
+    if (pointed && !pointed->isSelected()) {
+        view->unselectAll();
+        pointed->setSelected(true);
+        glcanvas->resetViewDisplay();
+        showSelection();
+    }
+    const std::size_t curves = model->getSegmentSelection().size();
+    const std::size_t regions = model->getPatchSelection().size();
+    if (curves + regions == 0)
+        return;
+    selectionMenu->popUp(SelectionMenu::commandsFor(
+                             *this, curves, regions, [this] { openSegmentSubdiv(); },
+                             [this] { openPatchMeshing(); }),
+                         glcanvas->mapToGlobal(position));
+}
+
+void AppController::openSegmentSubdiv()
+{
+    if (!meshSegment->getDisplayInfo())
+        actionBoundaryMesh->trigger();
+    meshSegmentDialog->raise();
+    meshSegmentDialog->activateWindow();
+}
+
+void AppController::openPatchMeshing()
+{
+    if (!meshPatch->getDisplayInfo())
+        actionDomainMesh->trigger();
+    meshPatchDialog->raise();
+    meshPatchDialog->activateWindow();
+}
+
+// The list is taken anew from the menus, the tool bars and every other action
+// of the window each time it is shown.
+void AppController::showShortcuts()
+{
+    const QList<QMenu*> menus = {menuFile, menuEdit, menuView, menuHelp};
+    QList<QAction*> actions;
+    for (const QMenu* menu : menus)
+        actions += menu->actions();
+    for (const QToolBar* toolBar : {viewCtrlToolBar, modelingToolBar, meshingToolBar})
+        actions += toolBar->actions();
+    actions += findChildren<QAction*>();
+    if (!shortcutsWindow)
+        shortcutsWindow = new ShortcutsWindow(this);
+    shortcutsWindow->showEntries(shortcutEntries(menus, actions));
+    shortcutsWindow->show();
+    shortcutsWindow->raise();
+}
+
+void AppController::showAbout()
+{
+    QMessageBox::about(this, tr("About Karvel"), aboutText());
 }

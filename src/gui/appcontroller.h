@@ -28,6 +28,8 @@ class MeshPatchDialog;
 class MeshSegment;
 class MeshSegmentDialog;
 class QCloseEvent;
+class SelectionMenu;
+class ShortcutsWindow;
 
 // The main window and the controller: owns every long-lived object of the
 // program for the whole run, wires each tool-bar action to its handler and
@@ -63,6 +65,8 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     MeshSegmentDialog* getMeshSegmentDialog() const { return meshSegmentDialog.get(); }
     MeshPatchDialog* getMeshPatchDialog() const { return meshPatchDialog.get(); }
     Grid* getGrid() const { return grid.get(); }
+    SelectionMenu* getSelectionMenu() const { return selectionMenu; }
+    ShortcutsWindow* getShortcutsWindow() const { return shortcutsWindow; }
 
     // The file of the model; empty while it has none.
     const QString& getModelPath() const { return modelPath; }
@@ -125,8 +129,21 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     // Shows the pointer's coordinates and the hint of the current mode.
     void showStatus();
 
+    // While a curve is being drawn, Undo drops that curve and nothing else.
     void undo();
     void redo();
+
+    // Selects every curve and region, in selection mode.
+    void selectAll();
+    // The right-click menu of the selection; a click on an entity that is not
+    // selected first makes it the only selected one. No menu opens while
+    // nothing is selected.
+    void showSelectionMenu(const QPoint& position);
+    // Open a parameter window, or bring it to the front when it is open.
+    void openSegmentSubdiv();
+    void openPatchMeshing();
+    void showShortcuts();
+    void showAbout();
 
     // Asks for the name of the selected curves and regions, offering the one
     // they share, and gives it to them as one step; an empty name removes it.
@@ -157,6 +174,7 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void replaceModel(ModelFile::Content content, const std::string& stepName);
     void showRestoredModel();
     void refreshEditMenu();
+    void refreshUndoEnabled();
     // The selection with its names at the right of the status bar; Name is
     // enabled while something is selected.
     void showSelection();
@@ -181,6 +199,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     QString modelPath;
     // The model's snapshot since its last change; none until it is needed.
     mutable std::optional<UndoHistory::Snapshot> snapshot;
+    SelectionMenu* selectionMenu;
+    ShortcutsWindow* shortcutsWindow = nullptr;
+
     UndoHistory::Snapshot savedSnapshot;
     ModelFile::GridSettings savedGrid;
     bool refreshQueued = false;

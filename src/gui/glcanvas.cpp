@@ -421,6 +421,15 @@ void GLCanvas::endOperation()
         escapeReshape();
 }
 
+bool GLCanvas::cancelCurve()
+{
+    if (curMouseAction != MouseAction::COLLECTION || !collector->isCollecting())
+        return false;
+    collector->reset();
+    update();
+    return true;
+}
+
 bool GLCanvas::isGridSnapOn() const
 {
     return grid && grid->getDisplayInfo() && grid->getSnapInfo() != controlKeyPressed;
@@ -580,6 +589,8 @@ void GLCanvas::mouseReleaseEvent(QMouseEvent* event)
     case MouseAction::SELECTION:
         if (mouseButton == Qt::LeftButton)
             selectionRelease(event->pos());
+        else if (mouseButton == Qt::RightButton)
+            emit selectionMenuRequested(event->pos());
         break;
     case MouseAction::COLLECTION:
         collectionRelease(event->button());
@@ -738,8 +749,9 @@ void GLCanvas::keyPressEvent(QKeyEvent* event)
     emit statusChanged();
 }
 
-// Escape and Delete act on release. Delete only asks for the Delete command,
-// so that the key and the tool bar do one and the same thing.
+// Escape and Delete act on release; in selection mode Escape clears the
+// selection. Delete only asks for the Delete command, so that the key and the
+// tool bar do one and the same thing.
 void GLCanvas::keyReleaseEvent(QKeyEvent* event)
 {
     shiftKeyPressed = false;
@@ -751,6 +763,9 @@ void GLCanvas::keyReleaseEvent(QKeyEvent* event)
             escapeReshape();
         } else if (curMouseAction == MouseAction::MEASURE) {
             emit selectionModeRequested();
+        } else {
+            view->unselectAll();
+            resetViewDisplay();
         }
     } else if (event->key() == Qt::Key_Delete && curMouseAction == MouseAction::SELECTION) {
         emit deleteRequested();

@@ -81,6 +81,9 @@ class GLCanvas : public QOpenGLWidget {
     // Ends a curve under collection or a reshape as Escape does; otherwise
     // does nothing.
     void endOperation();
+    // Drops the curve under collection, if it has a point, as if it had never
+    // been started; true when there was one.
+    bool cancelCurve();
 
     // Gives a typed point to the curve under collection as a left click there
     // would, but unsnapped: the point is taken exactly. False, changing
@@ -117,6 +120,8 @@ class GLCanvas : public QOpenGLWidget {
     // A key that begins a typed point (a digit, a sign, a point or "@") was
     // pressed while drawing; text is what it types.
     void pointTypingStarted(const QString& text);
+    // A right click in selection mode, at the pixel position.
+    void selectionMenuRequested(QPoint position);
 
   public slots:
     void fitWorldToViewport();

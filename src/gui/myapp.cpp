@@ -1,6 +1,7 @@
 #include "gui/myapp.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 
 QAction* Ui_MyApp::makeAction(QMainWindow* window, const char* name, bool checkable)
 {
@@ -17,11 +18,14 @@ QToolBar* Ui_MyApp::makeToolBar(QMainWindow* window, const char* name)
     return toolBar;
 }
 
-// Never smaller than 750 x 500, and wide enough for every tool bar row to show
-// all its buttons with the current font.
-QSize Ui_MyApp::openingSize(QMainWindow* window)
+// The frame and title bar the window manager adds are not known before the
+// window is shown; this leaves room for the usual ones.
+QSize Ui_MyApp::openingSize(const QSize& wanted, const QRect& availableScreen)
 {
-    return QSize(750, 500).expandedTo(QSize(window->sizeHint().width(), 0));
+    const QSize frameRoom(16, 48);
+    return QSize(750, 500)
+        .expandedTo(QSize(wanted.width(), 0))
+        .boundedTo(availableScreen.size() - frameRoom);
 }
 
 void Ui_MyApp::setupUi(QMainWindow* MyApp)
@@ -121,8 +125,13 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     actionMeasure = makeAction(MyApp, "actionMeasure", true);
     menuView->addAction(actionMeasure);
 
+    setupHelpMenu(MyApp);
+
     retranslateUi(MyApp);
-    MyApp->resize(openingSize(MyApp));
+    // The wanted width is the one at which every tool bar row shows all its buttons.
+    const QScreen* screen = MyApp->screen();
+    MyApp->resize(openingSize(MyApp->sizeHint(),
+                              screen ? screen->availableGeometry() : QRect(0, 0, 750, 500)));
 
     QMetaObject::connectSlotsByName(MyApp);
 }
@@ -177,11 +186,40 @@ void Ui_MyApp::setupEditMenu(QMainWindow* MyApp)
     menubar->addAction(menuEdit->menuAction());
     menuEdit->addAction(actionUndo);
     menuEdit->addAction(actionRedo);
+    actionSelectAll = makeAction(MyApp, "actionSelectAll", false);
     menuEdit->addSeparator();
+    menuEdit->addAction(actionSelectAll);
     menuEdit->addAction(actionName);
 }
 
+void Ui_MyApp::setupHelpMenu(QMainWindow* MyApp)
+{
+    menuHelp = new QMenu(menubar);
+    menuHelp->setObjectName(QString::fromLatin1("menuHelp"));
+    actionShortcuts = makeAction(MyApp, "actionShortcuts", false);
+    actionAbout = makeAction(MyApp, "actionAbout", false);
+    menubar->addAction(menuHelp->menuAction());
+    menuHelp->addAction(actionShortcuts);
+    menuHelp->addAction(actionAbout);
+}
+
+// One key for each tool, shown after its tool tip. Qt gives a focused text
+// field the keys it types, so these never fire while one has the focus.
+void Ui_MyApp::setToolShortcuts()
+{
+    const std::pair<QAction*, const char*> keys[] = {
+        {actionSelect, "S"},     {actionLine, "L"},        {actionPolyLine, "P"},
+        {actionQuadBezier, "Q"}, {actionCubicBezier, "B"}, {actionCircle, "C"},
+        {actionCircleArc, "A"},  {actionFit, "F"}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+            action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
+}
+
 // Tool-bar actions have tool tips, menu commands shortcuts; Redo has two.
+// The tools' one-key shortcuts come after the texts, as their tool tips show them.
 void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
 {
     struct ActionTexts {
@@ -225,6 +263,9 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         {actionShowNames, "Names", nullptr, nullptr},
         {actionMeasure, "Measure", "Measure the distance and the angle between two points (M)",
          "M"},
+        {actionSelectAll, "Select All", nullptr, nullptr},
+        {actionShortcuts, "Keyboard Shortcuts", nullptr, nullptr},
+        {actionAbout, "About Karvel", nullptr, nullptr},
     };
     MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
     for (const ActionTexts& entry : texts) {
@@ -240,9 +281,15 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
     pointEntry->setToolTip(QCoreApplication::translate(
         "MyApp", "While drawing, type a point as x, y or as @dx, dy from the previous point, "
                  "then press Enter"));
-    menuFile->setTitle(QCoreApplication::translate("MyApp", "File"));
-    menuView->setTitle(QCoreApplication::translate("MyApp", "View"));
-    menuEdit->setTitle(QCoreApplication::translate("MyApp", "Edit"));
+    // Undo and Redo reach the model from every window of the program.
+    actionUndo->setShortcutContext(Qt::ApplicationShortcut);
+    actionRedo->setShortcutContext(Qt::ApplicationShortcut);
+    actionSelectAll->setShortcut(QKeySequence::SelectAll);
+    setToolShortcuts();
+    menuFile->setTitle(QCoreApplication::translate("MyApp", "&File"));
+    menuView->setTitle(QCoreApplication::translate("MyApp", "&View"));
+    menuEdit->setTitle(QCoreApplication::translate("MyApp", "&Edit"));
+    menuHelp->setTitle(QCoreApplication::translate("MyApp", "&Help"));
     viewCtrlToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "View"));
     modelingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Model"));
     meshingToolBar->setWindowTitle(QCoreApplication::translate("MyApp", "Mesh"));

@@ -14,9 +14,9 @@
 
 // The main window form: three rows of tool bars holding 21 text actions, a
 // File menu, an Edit menu, a View menu that shows or hides each tool bar and
-// the names and starts Measure, a central placeholder widget that receives
-// the OpenGL canvas, and a status bar with the field for typed points and the
-// selection at its right end.
+// the names and starts Measure, a Help menu, a central placeholder widget that
+// receives the OpenGL canvas, and a status bar with the field for typed points
+// and the selection at its right end.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -51,6 +51,9 @@ class Ui_MyApp {
     QAction* actionName;
     QAction* actionShowNames;
     QAction* actionMeasure;
+    QAction* actionSelectAll;
+    QAction* actionShortcuts;
+    QAction* actionAbout;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
@@ -58,6 +61,7 @@ class Ui_MyApp {
     QMenu* menuFile;
     QMenu* menuView;
     QMenu* menuEdit;
+    QMenu* menuHelp;
     QStatusBar* statusbar;
     QLabel* selectionLabel;
     QLabel* pointEntryLabel;
@@ -69,13 +73,19 @@ class Ui_MyApp {
     void setupUi(QMainWindow* MyApp);
     void retranslateUi(QMainWindow* MyApp);
 
+    // The size the window opens at: never smaller than 750 x 500, wide enough
+    // for the tool bars' wanted width, and never larger than the screen's
+    // available area less room for the window frame.
+    static QSize openingSize(const QSize& wanted, const QRect& availableScreen);
+
   private:
     static QAction* makeAction(QMainWindow* window, const char* name, bool checkable);
     static QToolBar* makeToolBar(QMainWindow* window, const char* name);
     void setupFileMenu(QMainWindow* MyApp);
-    static QSize openingSize(QMainWindow* window);
     void setupEditMenu(QMainWindow* MyApp);
     void setupPointEntry();
+    void setupHelpMenu(QMainWindow* MyApp);
+    void setToolShortcuts();
 };
 
 #endif

@@ -261,6 +261,14 @@ void AppModel::deselectPatchesBut(const PatchPtr& keep)
     patchSelection->deselectAllBut(keep.get());
 }
 
+void AppModel::selectAll()
+{
+    for (const SegmentPtr& segment : segments)
+        segment->setSelected(true);
+    for (const PatchPtr& patch : patches)
+        patch->setSelected(true);
+}
+
 const SegmentIndex& AppModel::getSegmentIndex() const
 {
     if (!segmentIndex)

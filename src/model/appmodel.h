@@ -46,6 +46,8 @@ class AppModel {
     // null), at the cost of what is selected.
     void deselectSegmentsBut(const SegmentPtr& keep);
     void deselectPatchesBut(const PatchPtr& keep);
+    // Selects every segment and every patch.
+    void selectAll();
     // The selected segments and patches as the model keeps track of them.
     const SelectionList& getSegmentSelection() const { return *segmentSelection; }
     const SelectionList& getPatchSelection() const { return *patchSelection; }

@@ -229,6 +229,21 @@ void AppView::unselectAll()
     model->deselectPatchesBut(nullptr);
 }
 
+std::shared_ptr<Selectable> AppView::entityAt(double x, double y, double tol)
+{
+    if (model)
+        model->setCurrTol(tol);
+    if (isEmpty())
+        return nullptr;
+    if (SegmentPtr segment = nearestSegment(x, y, tol).segment)
+        return segment;
+    const Pnt2D pt(x, y);
+    for (const PatchPtr& patch : model->getPatches())
+        if (patch->contains(pt))
+            return patch;
+    return nullptr;
+}
+
 CurvePtr AppView::selectReshapeCurve(double x, double y, double tol)
 {
     if (model)

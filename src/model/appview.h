@@ -6,6 +6,7 @@
 #include "model/patch.h"
 #include "model/segment.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,10 @@ class AppView {
     bool selectFencePatches(double xmin, double xmax, double ymin, double ymax, bool shiftkey);
 
     void unselectAll();
+
+    // What a click at (x, y) would pick, selected or not: the nearest segment
+    // within tol, else the first patch that contains the point; null for none.
+    std::shared_ptr<Selectable> entityAt(double x, double y, double tol);
 
     // The curve of the nearest segment within tol, which becomes the only
     // selected segment; null when there is none.

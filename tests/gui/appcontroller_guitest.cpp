@@ -22,7 +22,7 @@ struct ActionRow {
 };
 
 const ActionRow EXPECTED_ACTIONS[] = {
-    {"viewCtrlToolBar", "actionFit", "Fit", "Adjust object image to fit on canvas", false},
+    {"viewCtrlToolBar", "actionFit", "Fit", "Adjust object image to fit on canvas (F)", false},
     {"viewCtrlToolBar", "actionZoomIn", "ZoomIn", "Zoom in object image on canvas", false},
     {"viewCtrlToolBar", "actionZoomOut", "ZoomOut", "Zoom out object image on canvas", false},
     {"viewCtrlToolBar", "actionPanLeft", "PanLeft", "Pan (move) left object image on canvas",
@@ -32,15 +32,15 @@ const ActionRow EXPECTED_ACTIONS[] = {
     {"viewCtrlToolBar", "actionPanDown", "PanDown", "Pan (move) down object image on canvas",
      false},
     {"viewCtrlToolBar", "actionPanUp", "PanUp", "Pan (move) up object image on canvas", false},
-    {"modelingToolBar", "actionSelect", "Select", "Set selection mode", true},
+    {"modelingToolBar", "actionSelect", "Select", "Set selection mode (S)", true},
     {"modelingToolBar", "actionDelete", "Delete", "Delete selected entities", false},
     {"modelingToolBar", nullptr, "", "", false},
-    {"modelingToolBar", "actionLine", "Line", "Insert a straight line segment", true},
-    {"modelingToolBar", "actionPolyLine", "PolyLine", "Insert a polyline by points", true},
-    {"modelingToolBar", "actionQuadBezier", "QuadBezier", "Insert a quadratic bezier", true},
-    {"modelingToolBar", "actionCubicBezier", "CubicBezier", "Insert a cubic bezier", true},
-    {"modelingToolBar", "actionCircle", "Circle", "Insert a circle", true},
-    {"modelingToolBar", "actionCircleArc", "CircleArc", "Insert a circle arc", true},
+    {"modelingToolBar", "actionLine", "Line", "Insert a straight line segment (L)", true},
+    {"modelingToolBar", "actionPolyLine", "PolyLine", "Insert a polyline by points (P)", true},
+    {"modelingToolBar", "actionQuadBezier", "QuadBezier", "Insert a quadratic bezier (Q)", true},
+    {"modelingToolBar", "actionCubicBezier", "CubicBezier", "Insert a cubic bezier (B)", true},
+    {"modelingToolBar", "actionCircle", "Circle", "Insert a circle (C)", true},
+    {"modelingToolBar", "actionCircleArc", "CircleArc", "Insert a circle arc (A)", true},
     {"modelingToolBar", nullptr, "", "", false},
     {"modelingToolBar", "actionGrid", "Grid", "Specify background grid points", true},
     {"modelingToolBar", nullptr, "", "", false},
@@ -91,7 +91,6 @@ TEST_F(AppControllerTest, MainWindowShowsThreeRowsOfToolBarsWithTheActionsInOrde
         EXPECT_EQ(action->toolTip(), expected.toolTip);
         EXPECT_EQ(action->isCheckable(), expected.checkable);
         EXPECT_TRUE(action->icon().isNull());
-        EXPECT_TRUE(action->shortcut().isEmpty());
         EXPECT_EQ(action->isChecked(), action == controller->actionSelect);
     }
 
@@ -121,7 +120,7 @@ TEST_F(AppControllerTest, ViewMenuShowsAgainTheToolBarsTheUserHid)
 {
     const QList<QAction*> menus = controller->menubar->actions();
     const auto viewMenu =
-        std::find_if(menus.begin(), menus.end(), [](QAction* a) { return a->text() == "View"; });
+        std::find_if(menus.begin(), menus.end(), [](QAction* a) { return a->text() == "&View"; });
     ASSERT_NE(viewMenu, menus.end());
     const QList<QAction*> entries = (*viewMenu)->menu()->actions();
     const std::pair<QToolBar*, QString> toolBars[] = {{controller->viewCtrlToolBar, "View"},

@@ -47,12 +47,13 @@ class EditMenuTest : public ControllerFixture {
 
 TEST_F(EditMenuTest, EditMenuHoldsUndoAndRedoWithTheirShortcutsDisabledAtFirst)
 {
-    EXPECT_EQ(controller->menuEdit->title(), "Edit");
-    ASSERT_EQ(controller->menuEdit->actions().size(), 4);
+    EXPECT_EQ(controller->menuEdit->title(), "&Edit");
+    ASSERT_EQ(controller->menuEdit->actions().size(), 5);
     EXPECT_EQ(controller->menuEdit->actions()[0], controller->actionUndo);
     EXPECT_EQ(controller->menuEdit->actions()[1], controller->actionRedo);
     EXPECT_TRUE(controller->menuEdit->actions()[2]->isSeparator());
-    EXPECT_EQ(controller->menuEdit->actions()[3], controller->actionName);
+    EXPECT_EQ(controller->menuEdit->actions()[3], controller->actionSelectAll);
+    EXPECT_EQ(controller->menuEdit->actions()[4], controller->actionName);
     EXPECT_EQ(controller->actionUndo->shortcuts(),
               QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
     EXPECT_EQ(controller->actionRedo->shortcuts(),
@@ -176,9 +177,9 @@ TEST_F(EditMenuTest, DeleteKeyAndDeleteActionMakeTheSameChangeAndStep)
     EXPECT_TRUE(results[0]->getPatches().empty());
 }
 
-// Undo in the middle of a curve drops the curve as Escape does and then takes
+// Undo in the middle of a curve drops that curve alone; the next Undo takes
 // back the line drawn before it.
-TEST_F(EditMenuTest, UndoWhileDrawingEndsTheCurveAsEscapeDoesThenUndoes)
+TEST_F(EditMenuTest, UndoWhileDrawingDropsOnlyTheCurveThenUndoes)
 {
     drawLine(1.0, 1.0, 9.0, 1.0);
     controller->actionCubicBezier->trigger();
@@ -188,8 +189,10 @@ TEST_F(EditMenuTest, UndoWhileDrawingEndsTheCurveAsEscapeDoesThenUndoes)
 
     type("Ctrl+Z");
     EXPECT_FALSE(controller->getCollector()->isActive());
-    EXPECT_TRUE(model().isEmpty());
+    EXPECT_EQ(model().getSegments().size(), 1u);
     EXPECT_EQ(canvas->getMouseAction(), GLCanvas::MouseAction::COLLECTION);
+    type("Ctrl+Z");
+    EXPECT_TRUE(model().isEmpty());
     EXPECT_EQ(redoText(), "Redo Draw Line");
 }
 

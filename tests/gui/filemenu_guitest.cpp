@@ -57,7 +57,7 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsWithTheirShortcuts)
         {controller->actionExportMesh, "Export Mesh\u2026", "Ctrl+E"},
         {controller->actionQuit, "Quit", "Ctrl+Q"},
     };
-    EXPECT_EQ(controller->menuFile->title(), "File");
+    EXPECT_EQ(controller->menuFile->title(), "&File");
     QList<QAction*> shown;
     for (QAction* action : controller->menuFile->actions())
         if (!action->isSeparator())
