@@ -21,13 +21,16 @@ namespace {
 
 using TriangleLoops::LoopRange;
 
-// The library's quality refinement stops being sure to end a little above
-// this smallest angle.
+// The library's angle refinement is sure to end only up to about 20.7
+// degrees; in practice it ends up to about 33, while at 34 it already gives
+// up with worse triangles on a disk. A larger minimum angle is taken as this.
 constexpr double LARGEST_MINIMUM_ANGLE = 33.0;
 
 // A triangle's area bound over that of the equilateral triangle whose side
-// is the size asked for: the library's triangles fill their bound only in
-// part, so a bound of about two such triangles gives sides of about the size.
+// is the size asked for. The library's triangles fill their bound only in
+// part; with this factor, measured on the quality shapes, the element count
+// after optimisation is that of a frontal mesher with the same sizes on the
+// same boundary nodes (0.93 to 1.02 times).
 constexpr double AREA_BOUND_FACTOR = 1.55;
 
 // Rounds of the optimisation, each a pass of edge flips and sweeps of node
