@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
-#include <unordered_map>
 
 // The library's header defines short macro names, so it comes after every
 // other header (<cstdlib> included before, as the header pulls in <stdlib.h>).
@@ -22,18 +21,22 @@ namespace {
 
 using TriangleLoops::LoopRange;
 
-// The library's quality refinement stops being sure to end a little above
-// this smallest angle.
+// The library's angle refinement is sure to end only up to about 20.7
+// degrees; in practice it ends up to about 33, while at 34 it already gives
+// up with worse triangles on a disk. A larger minimum angle is taken as this.
 constexpr double LARGEST_MINIMUM_ANGLE = 33.0;
 
 // A triangle's area bound over that of the equilateral triangle whose side
-// is the size asked for: the library's triangles fill their bound only in
-// part, so a bound of about two such triangles gives sides of about the size.
+// is the size asked for. The library's triangles fill their bound only in
+// part; with this factor, measured on the quality shapes, the element count
+// after optimisation is that of a frontal mesher with the same sizes on the
+// same boundary nodes (0.93 to 1.02 times).
 constexpr double AREA_BOUND_FACTOR = 1.55;
 
 // Rounds of the optimisation, each a pass of edge flips and sweeps of node
-// moves; the mean radius ratio gains little after the third.
-constexpr int OPTIMISATION_ROUNDS = 3;
+// moves: a third raises the mean radius ratio by about 0.002 at half again
+// the time.
+constexpr int OPTIMISATION_ROUNDS = 2;
 constexpr int SWEEPS_PER_ROUND = 2;
 
 // The size asked for at each boundary point: the mean length of its two
@@ -132,20 +135,13 @@ struct NodeStars {
     }
 };
 
-// The sine of a triangle's smallest angle (at most 60 degrees, where the
-// sine grows with the angle): twice the area over the product of the two
-// longer sides. Negative when the corners run clockwise.
-double smallestAngleSine(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c)
-{
-    const double ab = Pnt2D::euclidiandistance(a, b);
-    const double bc = Pnt2D::euclidiandistance(b, c);
-    const double ca = Pnt2D::euclidiandistance(c, a);
-    const double shortest = std::min({ab, bc, ca});
-    return Pnt2D::area2d(a, b, c) * shortest / (ab * bc * ca);
-}
-
-// The shape of a set of triangles: their smallest radius ratio and
-// smallest-angle sine, and the sum of their radius ratios.
+// The shape of a set of triangles, each with its corners counter-clockwise:
+// their smallest radius ratio (as MeshQuality::radiusRatio gives it) and
+// smallest-angle sine, and the sum of their radius ratios. The sine of a
+// triangle's smallest angle (at most 60 degrees, where the sine grows with
+// the angle) is twice its area times the shortest side over the product of
+// the sides. Both come from one computation of the side lengths, as the
+// optimisation takes them for every move it tries.
 struct Shape {
     double smallestRatio = 1.0;
     double smallestSine = 1.0;
@@ -153,9 +149,18 @@ struct Shape {
 
     void add(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c)
     {
-        const double ratio = MeshQuality::radiusRatio(a, b, c);
+        const auto length = [](double dx, double dy) { return std::sqrt(dx * dx + dy * dy); };
+        const double la = length(c.x - b.x, c.y - b.y);
+        const double lb = length(a.x - c.x, a.y - c.y);
+        const double lc = length(b.x - a.x, b.y - a.y);
+        const double twiceArea = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        const double product = la * lb * lc;
+        const bool degenerate = !(product > 0.0);
+        const double ratio =
+            degenerate ? 0.0 : 4.0 * twiceArea * std::abs(twiceArea) / ((la + lb + lc) * product);
+        const double sine = degenerate ? 0.0 : twiceArea * std::min({la, lb, lc}) / product;
         smallestRatio = std::min(smallestRatio, ratio);
-        smallestSine = std::min(smallestSine, smallestAngleSine(a, b, c));
+        smallestSine = std::min(smallestSine, sine);
         ratioSum += ratio;
     }
 };
@@ -203,28 +208,27 @@ std::vector<int> boundaryValences(const std::vector<PntPtr>& pts,
 // counter-clockwise (exact orientation test) and keep to the floors. An edge
 // between two boundary nodes stays, as it may be a loop's edge with the
 // region on both sides; a triangle changes at most once per pass.
-void flipTowardsValenceSix(const std::vector<PntPtr>& points, std::vector<MeshElement>& elements,
+void flipTowardsValenceSix(const std::vector<Pnt2D>& places, std::vector<MeshElement>& elements,
                            const std::vector<int>& boundaryValence, const Floors& floors)
 {
     const std::size_t boundaryCount = boundaryValence.size();
-    std::vector<int> valence(points.size(), 0);
-    std::unordered_map<std::uint64_t, std::size_t> triangleLeftOf;
-    triangleLeftOf.reserve(elements.size() * 3);
-    const auto key = [](int from, int to) {
-        return (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint32_t>(to);
-    };
+    const NodeStars stars(places.size(), elements);
+    // A node's neighbours: one per triangle around it, one more on a loop.
+    std::vector<int> valence(places.size());
+    for (std::size_t v = 0; v < places.size(); ++v)
+        valence[v] = static_cast<int>(stars.start[v + 1] - stars.start[v]) + (v < boundaryCount);
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
     for (std::size_t t = 0; t < elements.size(); ++t) {
         for (int k = 0; k < 3; ++k) {
             const int from = elements[t][k];
             const int to = elements[t][(k + 1) % 3];
-            const auto twin = triangleLeftOf.find(key(to, from));
-            if (twin == triangleLeftOf.end()) {
-                triangleLeftOf.emplace(key(from, to), t);
-                ++valence[from];
-                ++valence[to];
-            } else if (static_cast<std::size_t>(std::max(from, to)) >= boundaryCount) {
-                pairs.emplace_back(twin->second, t);
+            if (static_cast<std::size_t>(std::max(from, to)) < boundaryCount)
+                continue;
+            for (std::size_t i = stars.start[from]; i < stars.start[from + 1]; ++i) {
+                const std::size_t other = stars.triangles[i];
+                const MeshElement& e = elements[other];
+                if (other > t && std::find(e.begin(), e.end(), to) != e.end())
+                    pairs.emplace_back(t, other);
             }
         }
     }
@@ -257,7 +261,7 @@ void flipTowardsValenceSix(const std::vector<PntPtr>& points, std::vector<MeshEl
             deviation(a, -1) + deviation(b, -1) + deviation(c, 1) + deviation(d, 1);
         if (deviationAfter >= deviationBefore)
             continue;
-        const Pnt2D &pa = *points[a], &pb = *points[b], &pc = *points[c], &pd = *points[d];
+        const Pnt2D &pa = places[a], &pb = places[b], &pc = places[c], &pd = places[d];
         if (CompGeom::signOrient2d(pa, pd, pc) != DetSign::POSITIVE ||
             CompGeom::signOrient2d(pd, pb, pc) != DetSign::POSITIVE)
             continue;
@@ -286,17 +290,25 @@ void flipTowardsValenceSix(const std::vector<PntPtr>& points, std::vector<MeshEl
 // raises its triangles' sum of radius ratios.
 class StarOptimiser {
   public:
-    StarOptimiser(std::vector<PntPtr>& points, const std::vector<MeshElement>& elements,
+    StarOptimiser(std::vector<Pnt2D>& places, const std::vector<MeshElement>& elements,
                   std::size_t boundaryCount, const Floors& floors)
-        : points(points), elements(elements), stars(points.size(), elements),
+        : places(places), elements(elements), stars(places.size(), elements),
           firstInterior(boundaryCount), floors(floors)
     {
     }
 
+    // Each node whose star changed since its last visit: at first all.
     void sweep()
     {
-        for (std::size_t v = firstInterior; v < points.size(); ++v)
+        for (std::size_t v = firstInterior; v < places.size(); ++v) {
+            if (!unsettled[v])
+                continue;
+            unsettled[v] = false;
+            const Pnt2D before = places[v];
             improve(v);
+            if (places[v] != before)
+                unsettle(v);
+        }
     }
 
   private:
@@ -307,7 +319,7 @@ class StarOptimiser {
         const int k = static_cast<std::size_t>(e[0]) == v   ? 0
                       : static_cast<std::size_t>(e[1]) == v ? 1
                                                             : 2;
-        return {points[e[(k + 1) % 3]].get(), points[e[(k + 2) % 3]].get()};
+        return {&places[e[(k + 1) % 3]], &places[e[(k + 2) % 3]]};
     }
 
     Shape starShape(std::size_t v, const Pnt2D& place) const
@@ -318,6 +330,13 @@ class StarOptimiser {
             shape.add(place, *a, *b);
         }
         return shape;
+    }
+
+    void unsettle(std::size_t v)
+    {
+        for (std::size_t i = stars.start[v]; i < stars.start[v + 1]; ++i)
+            for (int corner : elements[stars.triangles[i]])
+                unsettled[static_cast<std::size_t>(corner)] = true;
     }
 
     // The mean of the neighbours, each counted on both of its star edges.
@@ -335,7 +354,7 @@ class StarOptimiser {
     {
         if (stars.start[v] == stars.start[v + 1])
             return;
-        const Shape before = starShape(v, *points[v]);
+        const Shape before = starShape(v, places[v]);
         if (before.smallestSine < floors.sineAskedFor)
             raiseSmallestAngle(v, before);
         else
@@ -344,13 +363,13 @@ class StarOptimiser {
 
     void raiseMeanRatio(std::size_t v, const Shape& before)
     {
-        const Pnt2D here = *points[v];
+        const Pnt2D here = places[v];
         const Pnt2D step = neighbourMean(v) - here;
         for (double part : {1.0, 0.5, 0.25}) {
             const Pnt2D moved = here + step * part;
             const Shape after = starShape(v, moved);
             if (after.ratioSum > before.ratioSum && floors.keeps(after, before)) {
-                *points[v] = moved;
+                places[v] = moved;
                 return;
             }
         }
@@ -364,7 +383,7 @@ class StarOptimiser {
         for (std::size_t i = stars.start[v]; i < stars.start[v + 1]; ++i) {
             const auto [a, b] = outerEdge(stars.triangles[i], v);
             step = std::min(
-                {step, Pnt2D::euclidiandistance(*points[v], *a), Pnt2D::euclidiandistance(*a, *b)});
+                {step, Pnt2D::euclidiandistance(places[v], *a), Pnt2D::euclidiandistance(*a, *b)});
         }
         step /= 4.0;
         Shape best = before;
@@ -374,10 +393,10 @@ class StarOptimiser {
                 moved = false;
                 for (const Pnt2D& direction :
                      {Pnt2D(1, 0), Pnt2D(0, 1), Pnt2D(-1, 0), Pnt2D(0, -1)}) {
-                    const Pnt2D place = *points[v] + direction * step;
+                    const Pnt2D place = places[v] + direction * step;
                     const Shape shape = starShape(v, place);
                     if (shape.smallestSine > best.smallestSine && floors.keeps(shape, before)) {
-                        *points[v] = place;
+                        places[v] = place;
                         best = shape;
                         moved = true;
                     }
@@ -386,11 +405,12 @@ class StarOptimiser {
         }
     }
 
-    std::vector<PntPtr>& points;
+    std::vector<Pnt2D>& places;
     const std::vector<MeshElement>& elements;
     const NodeStars stars;
     const std::size_t firstInterior;
     const Floors floors;
+    std::vector<bool> unsettled = std::vector<bool>(places.size(), true);
 };
 
 MeshResult meshInUnitFrame(const std::vector<PntPtr>& bdryPts, const std::vector<LoopRange>& loops,
@@ -401,18 +421,25 @@ MeshResult meshInUnitFrame(const std::vector<PntPtr>& bdryPts, const std::vector
         [&](triangulateio& in, triangulateio& out) { refine(in, out, minimumAngle); });
     if (!mesh.status)
         return mesh;
+    // The nodes' places side by side while they move, then back in place.
+    std::vector<Pnt2D> places;
+    places.reserve(mesh.points.size());
+    for (const PntPtr& p : mesh.points)
+        places.push_back(*p);
     Shape start;
     for (const MeshElement& e : mesh.elements)
-        start.add(*mesh.points[e[0]], *mesh.points[e[1]], *mesh.points[e[2]]);
+        start.add(places[e[0]], places[e[1]], places[e[2]]);
     const Floors floors{start.smallestRatio,
                         std::sin(std::clamp(minimumAngle, 0.0, 60.0) * M_PI / 180.0)};
     const std::vector<int> boundaryValence = boundaryValences(bdryPts, loops);
     for (int round = 0; round < OPTIMISATION_ROUNDS; ++round) {
-        flipTowardsValenceSix(mesh.points, mesh.elements, boundaryValence, floors);
-        StarOptimiser optimiser(mesh.points, mesh.elements, bdryPts.size(), floors);
+        flipTowardsValenceSix(places, mesh.elements, boundaryValence, floors);
+        StarOptimiser optimiser(places, mesh.elements, bdryPts.size(), floors);
         for (int sweep = 0; sweep < SWEEPS_PER_ROUND; ++sweep)
             optimiser.sweep();
     }
+    for (std::size_t v = bdryPts.size(); v < places.size(); ++v)
+        *mesh.points[v] = places[v];
     return mesh;
 }
 

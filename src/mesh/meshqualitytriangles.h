@@ -11,10 +11,12 @@
 // sizes follow the boundary spacing: each boundary node asks for the mean
 // length of its two edges, the interior for the linear blend of those, capped
 // by the element size setting. The Triangle library refines the loops to
-// those sizes with no angle below the minimum angle setting, adding no node
-// on a loop; then interior nodes move, one at a time, where they raise their
-// triangles' mean radius ratio without lowering their smallest radius ratio
-// or smallest angle. The boundary nodes come first, the given point objects
+// those sizes with no angle below the minimum angle setting (33 degrees at
+// most), adding no node on a loop; then edge flips towards regular valences
+// and moves of interior nodes raise the mean radius ratio, never lowering the
+// mesh's smallest radius ratio nor its smallest angle below the one asked
+// for. The library works on the boundary in a unit frame, as for
+// MeshDelaunay. The boundary nodes come first, the given point objects
 // themselves in their order, and no other node lies on a loop, so that
 // neighbouring regions stay conforming.
 class MeshQualityTriangles : public MeshGenerator {
