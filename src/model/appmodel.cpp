@@ -547,12 +547,20 @@ void AppModel::applySdvToSelectedSegments()
     const ChangeNotice notice(*this, controller);
     if (!meshSegment)
         return;
+    std::vector<std::pair<SegmentPtr, std::vector<PntPtr>>> subdivided;
     for (const SegmentPtr& segment : segments) {
         if (!segment->isSelected())
             continue;
+        MeshSegment::Subdivision subdivision = meshSegment->subdivide(segment);
+        if (!subdivision.status) {
+            popupMessage("Cannot subdivide:\n" + subdivision.message);
+            return;
+        }
+        subdivided.emplace_back(segment, std::move(subdivision.points));
+    }
+    for (auto& [segment, points] : subdivided) {
         segment->setSelected(false);
-        segment->setSdvPoints(MeshSegment::generateSegmentSdvPnts(
-            segment, meshSegment->getNumberOfSubdivisions(), meshSegment->getSubdivisionRatio()));
+        segment->setSdvPoints(std::move(points));
         // The patch's boundary nodes changed: its mesh no longer fits.
         for (const PatchPtr& patch : patches)
             if (patch->isBoundedBy(segment))

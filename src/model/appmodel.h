@@ -86,7 +86,8 @@ class AppModel {
     // nothing, a name against its rule or an empty selection.
     void nameSelected(const std::string& text);
 
-    // Subdivides the selected segments by the current subdivision parameters.
+    // Subdivides the selected segments by the current subdivision parameters;
+    // when one of them cannot be, says why and changes nothing.
     void applySdvToSelectedSegments();
 
     // Meshes the selected patches with the chosen generator, in list order;
