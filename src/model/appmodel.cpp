@@ -542,11 +542,11 @@ void AppModel::nameSelected(const std::string& text)
 
 // Meshing commands.
 
-void AppModel::applySdvToSelectedSegments()
+std::vector<SegmentPtr> AppModel::applySdvToSelectedSegments()
 {
     const ChangeNotice notice(*this, controller);
     if (!meshSegment)
-        return;
+        return {};
     std::vector<std::pair<SegmentPtr, std::vector<PntPtr>>> subdivided;
     for (const SegmentPtr& segment : segments) {
         if (!segment->isSelected())
@@ -554,11 +554,13 @@ void AppModel::applySdvToSelectedSegments()
         MeshSegment::Subdivision subdivision = meshSegment->subdivide(segment);
         if (!subdivision.status) {
             popupMessage("Cannot subdivide:\n" + subdivision.message);
-            return;
+            return {};
         }
         subdivided.emplace_back(segment, std::move(subdivision.points));
     }
+    std::vector<SegmentPtr> done;
     for (auto& [segment, points] : subdivided) {
+        done.push_back(segment);
         segment->setSelected(false);
         segment->setSdvPoints(std::move(points));
         // The patch's boundary nodes changed: its mesh no longer fits.
@@ -566,6 +568,7 @@ void AppModel::applySdvToSelectedSegments()
             if (patch->isBoundedBy(segment))
                 patch->delMesh();
     }
+    return done;
 }
 
 // Stops at the first patch that cannot be meshed and says why: that patch

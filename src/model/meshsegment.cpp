@@ -186,7 +186,7 @@ MeshSegment::Subdivision
 MeshSegment::generateSegmentSdvPntsOfSize(const std::shared_ptr<Segment>& segment, double size,
                                           double ratio)
 {
-    if (!(size > 0.0) || !std::isfinite(size))
+    if (!isElementSize(size))
         return {false, {}, std::string(SIZE_RULE) + ", not " + DecimalText::fromDouble(size) + "."};
     if (!isValidRatio(ratio))
         return {true, {}, {}};
@@ -203,10 +203,15 @@ MeshSegment::generateSegmentSdvPntsOfSize(const std::shared_ptr<Segment>& segmen
     return {true, placePoints(*segment, stretches, counts, ratio), {}};
 }
 
+bool MeshSegment::isElementSize(double size)
+{
+    return size > 0.0 && std::isfinite(size);
+}
+
 std::optional<int> MeshSegment::partsForLength(double length, double size)
 {
     const double quotient = length / size;
-    if (!(size > 0.0) || !std::isfinite(size) || !(quotient <= MAX_PARTS))
+    if (!isElementSize(size) || !(quotient <= MAX_PARTS))
         return std::nullopt;
     const int fewer = std::max(1, static_cast<int>(std::floor(quotient)));
     // Of the part lengths just above and just below the size, the closer.

@@ -78,6 +78,9 @@ class MeshSegment : public DisplayFlag {
     static Subdivision generateSegmentSdvPntsOfSize(const std::shared_ptr<Segment>& segment,
                                                     double size, double ratio);
 
+    // Whether the size is a positive finite number.
+    static bool isElementSize(double size);
+
     // The number of equal parts of a length whose part length is closest to
     // `size`, at least 1; of two equally close, the larger number. None when
     // the size is not a positive finite number or the number exceeds
