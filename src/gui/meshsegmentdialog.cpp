@@ -61,9 +61,9 @@ void MeshSegmentDialog::showParts(const std::vector<SegmentPtr>& subdivided)
     if (curves == 0)
         labelStatus->clear();
     else if (curves == 1)
-        labelStatus->setText(tr("Subdivided 1 curve into %1 parts.").arg(parts));
+        labelStatus->setText(tr("Made %1 parts on 1 curve.").arg(parts));
     else
-        labelStatus->setText(tr("Subdivided %1 curves into %2 parts.").arg(curves).arg(parts));
+        labelStatus->setText(tr("Made %1 parts on %2 curves.").arg(parts).arg(curves));
 }
 
 // A field passes Enter on to its window, whatever the field holds (a count

@@ -15,13 +15,13 @@ TEST_F(SegmentSubdivWindowTest, FormHasItsFixedGeometryFontsTextsAndMasks)
     expectFormWindow(dialog, {"MeshSegmentDialog", "Segment Subdiv", QSize(270, 200), true});
     const std::vector<FormWidget> widgets = {
         {"layoutWidget", QRect(20, 155, 231, 33), 0, nullptr},
-        {"radioButtonNumSubdiv", QRect(20, 20, 111, 21), 10, "Subdivisions ="},
-        {"lineEditNumSubdiv", QRect(140, 20, 51, 21), 10, "1"},
-        {"radioButtonElementSize", QRect(20, 50, 111, 21), 10, "Element size ="},
-        {"lineEditElementSize", QRect(140, 50, 71, 21), 10, "1.0"},
+        {"radioButtonNumSubdiv", QRect(10, 20, 131, 21), 10, "Subdivisions ="},
+        {"lineEditNumSubdiv", QRect(150, 20, 51, 21), 10, "1"},
+        {"radioButtonElementSize", QRect(10, 50, 131, 21), 10, "Element size ="},
+        {"lineEditElementSize", QRect(150, 50, 71, 21), 10, "1.0"},
         {"labelRatio", QRect(90, 80, 51, 21), 10, "Ratio = "},
-        {"lineEditRatio", QRect(140, 80, 51, 21), 10, "1.0"},
-        {"labelStatus", QRect(20, 115, 231, 21), 10, ""},
+        {"lineEditRatio", QRect(150, 80, 51, 21), 10, "1.0"},
+        {"labelStatus", QRect(10, 115, 251, 21), 10, ""},
     };
     expectFormWidgets(dialog, widgets);
     EXPECT_EQ(dialog->buttonApply->text(), "Apply");
@@ -155,7 +155,7 @@ TEST_F(SegmentSubdivWindowTest, ElementSizeGivesEachCurveItsCount)
 
     EXPECT_EQ(shortLine->getNumberSdv(), 4);
     EXPECT_EQ(longLine->getNumberSdv(), 16);
-    EXPECT_EQ(dialog->labelStatus->text(), "Subdivided 2 curves into 20 parts.");
+    EXPECT_EQ(dialog->labelStatus->text(), "Made 20 parts on 2 curves.");
 
     QTest::mouseClick(dialog->buttonClose, Qt::LeftButton);
     dialog = openSegmentWindow();
@@ -180,7 +180,7 @@ TEST_F(SegmentSubdivWindowTest, StatusTellsThePartsThatCornersAdd)
     QTest::keyClick(dialog->lineEditNumSubdiv, Qt::Key_Return);
 
     EXPECT_EQ(polyline->getNumberSdv(), 3);
-    EXPECT_EQ(dialog->labelStatus->text(), "Subdivided 1 curve into 3 parts.");
+    EXPECT_EQ(dialog->labelStatus->text(), "Made 3 parts on 1 curve.");
 }
 
 // A size that is no positive number is refused with the rule, and changes
