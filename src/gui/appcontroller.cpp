@@ -321,18 +321,29 @@ void AppController::on_actionBoundaryMesh()
 }
 
 // A field that holds no number keeps its stored value, and then nothing is
-// applied; like every meshing refusal, silently.
+// applied: silently for a masked field, with the rule for an element size
+// that is no positive number.
 void AppController::meshSegmentApply()
 {
     const std::optional<int> nsdv = meshSegmentDialog->readNumberOfSubdivisions();
     if (nsdv)
         meshSegment->setNumberOfSubdivisions(*nsdv);
+    const std::optional<double> size = meshSegmentDialog->readElementSize();
+    const bool sizeRead = size && MeshSegment::isElementSize(*size);
+    if (sizeRead)
+        meshSegment->setElementSize(*size);
     const std::optional<double> ratio = meshSegmentDialog->readSubdivisionRatio();
     if (ratio)
         meshSegment->setSubdivisionRatio(*ratio);
-    if (!nsdv || !ratio)
+    meshSegment->setPartsBy(meshSegmentDialog->readPartsBy());
+    const bool bySize = meshSegment->getPartsBy() == MeshSegment::PartsBy::ELEMENT_SIZE;
+    if (bySize && !sizeRead) {
+        popupMessage(std::string("Cannot subdivide:\n") + MeshSegment::SIZE_RULE + ".");
         return;
-    model->applySdvToSelectedSegments();
+    }
+    if ((!bySize && !nsdv) || !ratio)
+        return;
+    meshSegmentDialog->showParts(model->applySdvToSelectedSegments());
     glcanvas->resetViewDisplay();
     recordStep("Subdivide");
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -715,11 +716,29 @@ ModelFile::Reading ModelFile::fromText(const std::string& text)
     return fromParsed(JsonText::parse(text, packings()));
 }
 
+// Every model file is one JSON object, so a text whose first byte after a
+// UTF-8 byte-order mark and JSON white space is not "{" (an image, a text
+// document, a JSON list, an empty file) is no model file at all; a text that
+// does start as an object gets the parser's and the reader's detailed reasons.
+namespace {
+
+bool startsAsObject(const std::string& text)
+{
+    const std::string_view bom = "\xEF\xBB\xBF";
+    const std::size_t start = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
+    const std::size_t first = text.find_first_not_of(" \t\n\r", start);
+    return first != std::string::npos && text[first] == '{';
+}
+
+} // namespace
+
 ModelFile::Reading ModelFile::readFile(const std::string& path)
 {
     TextFile::ReadResult file = TextFile::read(path, MAX_FILE_SIZE);
     if (!file.status)
         return {false, {}, file.message};
+    if (!startsAsObject(file.text))
+        return {false, {}, path + " is not a Karvel model file."};
     const JsonText::Parsed parsed = JsonText::parse(file.text, packings());
     // The text may be the largest thing in memory: gone before the model is built.
     std::string().swap(file.text);

@@ -73,6 +73,9 @@ class ModelFile {
     static std::string toText(const AppModel& model, const Grid& grid);
     static Reading fromText(const std::string& text);
 
+    // A file that does not start as a JSON object (after a UTF-8 byte-order
+    // mark and white space, its first byte is not "{") is refused as no model
+    // file at all; any other fault gets its detailed reason.
     static Reading readFile(const std::string& path);
     static Writing writeFile(const std::string& path, const AppModel& model, const Grid& grid);
 

@@ -550,22 +550,33 @@ void AppModel::nameSelected(const std::string& text)
 
 // Meshing commands.
 
-void AppModel::applySdvToSelectedSegments()
+std::vector<SegmentPtr> AppModel::applySdvToSelectedSegments()
 {
     const ChangeNotice notice(*this, controller);
     if (!meshSegment)
-        return;
+        return {};
+    std::vector<std::pair<SegmentPtr, std::vector<PntPtr>>> subdivided;
     for (const SegmentPtr& segment : segments) {
         if (!segment->isSelected())
             continue;
+        MeshSegment::Subdivision subdivision = meshSegment->subdivide(segment);
+        if (!subdivision.status) {
+            popupMessage("Cannot subdivide:\n" + subdivision.message);
+            return {};
+        }
+        subdivided.emplace_back(segment, std::move(subdivision.points));
+    }
+    std::vector<SegmentPtr> done;
+    for (auto& [segment, points] : subdivided) {
+        done.push_back(segment);
         segment->setSelected(false);
-        segment->setSdvPoints(MeshSegment::generateSegmentSdvPnts(
-            segment, meshSegment->getNumberOfSubdivisions(), meshSegment->getSubdivisionRatio()));
+        segment->setSdvPoints(std::move(points));
         // The patch's boundary nodes changed: its mesh no longer fits.
         for (const PatchPtr& patch : patches)
             if (patch->isBoundedBy(segment))
                 patch->delMesh();
     }
+    return done;
 }
 
 // Stops at the first patch that cannot be meshed and says why: that patch

@@ -88,8 +88,10 @@ class AppModel {
     // nothing, a name against its rule or an empty selection.
     void nameSelected(const std::string& text);
 
-    // Subdivides the selected segments by the current subdivision parameters.
-    void applySdvToSelectedSegments();
+    // Subdivides the selected segments by the current subdivision parameters
+    // and returns them; when one of them cannot be, says why, changes nothing
+    // and returns none.
+    std::vector<SegmentPtr> applySdvToSelectedSegments();
 
     // Meshes the selected patches with the chosen generator, in list order;
     // at the first patch that cannot be meshed it stops and says why.

@@ -719,6 +719,16 @@ TEST_F(ModelFileTest, FilesThatCannotBeReadAreRefusedAndTheModelIsUntouched)
     // Opening a FIFO for reading waits for a writer, which never comes.
     const std::string fifo = path("fifo.karvel");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Only a text that starts as a JSON object may be a model file; one that
+    // does (past a byte-order mark and white space) keeps the detailed reason.
+    const std::string png = path("picture.karvel");
+    writeText(png, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string list = path("list.karvel");
+    writeText(list, " [1, 2]");
+    const std::string empty = path("empty.karvel");
+    writeText(empty, "\n");
+    const std::string markedBroken = path("marked.karvel");
+    writeText(markedBroken, "\xEF\xBB\xBF \r\n\t{\"format\": ");
 
     struct Case {
         std::string file;
@@ -731,6 +741,10 @@ TEST_F(ModelFileTest, FilesThatCannotBeReadAreRefusedAndTheModelIsUntouched)
         {broken, "not valid JSON"},
         {fifo, "is not a regular file"},
         {"/dev/zero", "is not a regular file"},
+        {png, "picture.karvel is not a Karvel model file."},
+        {list, "list.karvel is not a Karvel model file."},
+        {empty, "empty.karvel is not a Karvel model file."},
+        {markedBroken, "not valid JSON: parse error at line 2, column 13"},
     };
     for (const Case& c : cases) {
         const Reading reading = open(c.file, model.model, model.grid);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -131,6 +132,61 @@ TEST_F(MeshCommands, DelaunayMeshesARegionWithoutSubdivision)
     const PatchMesh result = patch->getMesh();
     EXPECT_FALSE(result.elements.empty());
     EXPECT_TRUE(isSoundMesh(*patch));
+}
+
+// The L drawn as one closed polyline: subdivided and meshed, every corner is
+// a mesh node and the elements cover the region's area of 39 whole.
+TEST_F(MeshCommands, EveryMeshOfAPolylineRegionHoldsItsCorners)
+{
+    const std::vector<Pnt2D> corners = {{1, 1}, {9, 1}, {9, 4}, {4, 4}, {4, 9}, {1, 9}};
+    std::vector<Pnt2D> closed = corners;
+    closed.push_back(corners.front());
+    const SegmentPtr outline = addCurve(makePolyline(closed));
+    subdivide({outline}, 20);
+    EXPECT_EQ(outline->getNumberSdv(), 20);
+    outline->setSelected(true);
+    createPatch();
+    const PatchPtr patch = model.getPatches().back();
+
+    for (int generator : {MeshGenerator::DELAUNAY_TRIANGULATION}) {
+        SCOPED_TRACE(generator);
+        mesh({patch}, generator);
+        const PatchMesh& result = patch->getMesh();
+        ASSERT_FALSE(result.elements.empty());
+        for (const Pnt2D& corner : corners)
+            EXPECT_TRUE(std::any_of(result.points.begin(), result.points.end(),
+                                    [&](const PntPtr& p) { return *p == corner; }))
+                << corner.x << ", " << corner.y;
+        double area = 0.0;
+        for (const MeshElement& element : result.elements)
+            for (std::size_t i = 0; i < element.size(); ++i)
+                area += Pnt2D::crossprod(*result.points[element[i]],
+                                         *result.points[element[(i + 1) % element.size()]]);
+        EXPECT_NEAR(area / 2.0, 39.0, 1e-12);
+    }
+}
+
+// An element size that cannot be says why and leaves the segments as they
+// were, still selected.
+TEST_F(MeshCommands, RefusedElementSizeChangesNothing)
+{
+    const SegmentPtr first = addCurve(makeLine(0, 0, 12, 0));
+    const SegmentPtr second = addCurve(makeLine(0, 5, 1e6, 5));
+    subdivide({first}, 3);
+    first->setSelected(true);
+    second->setSelected(true);
+    meshSegment.setPartsBy(MeshSegment::PartsBy::ELEMENT_SIZE);
+    meshSegment.setElementSize(50.0);
+
+    model.applySdvToSelectedSegments();
+
+    EXPECT_EQ(
+        messenger.messages,
+        std::vector<std::string>{
+            "Cannot subdivide:\nAn element size of 50.0 makes more than 10000 parts on a curve."});
+    EXPECT_TRUE(first->isSelected() && second->isSelected());
+    EXPECT_EQ(first->getNumberSdv(), 3);
+    EXPECT_EQ(second->getNumberSdv(), 1);
 }
 
 // The command stops at the first refused patch and says why, once: the
