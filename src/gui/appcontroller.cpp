@@ -119,6 +119,7 @@ void AppController::connectActions()
     connect(actionRedo, &QAction::triggered, this, &AppController::redo);
     connect(actionName, &QAction::triggered, this, &AppController::nameSelection);
     connect(actionShowNames, &QAction::toggled, this, &AppController::showNames);
+    connect(actionMeshQuality, &QAction::toggled, this, &AppController::showMeshQuality);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -289,9 +290,15 @@ void AppController::on_actionDomainMesh()
     showParameterWindow(*meshPatchDialog, *meshPatch, actionDomainMesh);
 }
 
+// Settings the generator cannot use mesh nothing and say why.
 void AppController::meshPatchApply()
 {
-    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+    const MeshPatchDialog::SettingsReading read = meshPatchDialog->readSettings();
+    if (!read.status) {
+        popupMessage("Cannot mesh region:\n" + read.message);
+        return;
+    }
+    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode(), read.settings);
     model->applyMeshToSelectedPatches();
     glcanvas->resetViewDisplay();
     recordStep("Mesh");
@@ -529,6 +536,12 @@ void AppController::nameSelection()
 void AppController::showNames(bool shown)
 {
     glcanvas->setNamesShown(shown ? model.get() : nullptr);
+}
+
+void AppController::showMeshQuality(bool shown)
+{
+    view->setMeshQualityShown(shown);
+    glcanvas->resetViewDisplay();
 }
 
 // Edit menu.

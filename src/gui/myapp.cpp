@@ -117,6 +117,8 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     menuView->addSeparator();
     actionShowNames = makeAction(MyApp, "actionShowNames", true);
     menuView->addAction(actionShowNames);
+    actionMeshQuality = makeAction(MyApp, "actionMeshQuality", true);
+    menuView->addAction(actionMeshQuality);
 
     retranslateUi(MyApp);
     MyApp->resize(openingSize(MyApp));
@@ -206,6 +208,7 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         {actionRedo, "Redo", nullptr, nullptr},
         {actionName, "Name\u2026", nullptr, "F2"},
         {actionShowNames, "Names", nullptr, nullptr},
+        {actionMeshQuality, "Mesh Quality", nullptr, nullptr},
     };
     MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
     for (const ActionTexts& entry : texts) {

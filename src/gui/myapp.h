@@ -12,8 +12,8 @@
 #include <QWidget>
 
 // The main window form: three rows of tool bars holding 21 text actions, a
-// File menu, an Edit menu, a View menu that shows or hides each tool bar and
-// the names, a central placeholder widget that receives the OpenGL canvas,
+// File menu, an Edit menu, a View menu that shows or hides each tool bar, the
+// names and the mesh quality colours, a central placeholder widget that receives the OpenGL canvas,
 // and a status bar with the selection at its right end.
 class Ui_MyApp {
   public:
@@ -48,6 +48,7 @@ class Ui_MyApp {
     QAction* actionRedo;
     QAction* actionName;
     QAction* actionShowNames;
+    QAction* actionMeshQuality;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;
