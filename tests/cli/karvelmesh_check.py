@@ -396,9 +396,10 @@ def check_sound_squares(msh, entities, scale, parts):
     check(sum(1 for t in dim_tags[interior] if t[0] == 2) == inner, "interior nodes on surfaces")
 
 
-def check_area_digits(msh, info, scale):
+def check_region_figures(msh, info, scale):
     """The smallest and largest element area of each region, to six
-    significant digits, at any scale."""
+    significant digits, and the smallest and mean scaled Jacobian of its
+    quadrilaterals (the smallest sine of their corners), at any scale."""
     for line in info:
         region = int(line.split()[1].rstrip(":"))
         quads = numpy.concatenate([b.data for b, g in zip(msh.cells, msh.cell_data["gmsh:geometrical"])
@@ -410,6 +411,13 @@ def check_area_digits(msh, info, scale):
         words = line.split(", ")[3].split()
         check(words[0] == "areas" and words[1] == f"{areas.min():.6g}"
               and words[3] == f"{areas.max():.6g}", f"scale {scale}: {line}")
+        to_next = rolled - corner
+        to_previous = numpy.roll(corner, 1, axis=1) - corner
+        sines = ((to_next[:, :, 0] * to_previous[:, :, 1] - to_next[:, :, 1] * to_previous[:, :, 0])
+                 / (numpy.linalg.norm(to_next, axis=2) * numpy.linalg.norm(to_previous, axis=2)))
+        jacobians = sines.min(axis=1)
+        check(f"quality {jacobians.min():.3f} smallest, {jacobians.mean():.3f} mean, "
+              "0 of 0 triangles under 30 degrees" in line, f"scale {scale}: {line}")
 
 
 def check_scale_sweep(folder, parts=99, ratio=9.99):
@@ -424,11 +432,9 @@ def check_scale_sweep(folder, parts=99, ratio=9.99):
             check(False, f"scale {scale}: {[r.stderr for r in results]}")
             continue
         info = results[0].stdout.splitlines()[:2]
-        check(all(", 0 inverted or degenerate, quality 1.000 smallest, 1.000 mean, "
-                  "0 of 0 triangles under 30 degrees" in line for line in info),
-              f"scale {scale}: {info}")
+        check(all(", 0 inverted or degenerate, " in line for line in info), f"scale {scale}: {info}")
         msh = meshio.read(msh_path)
-        check_area_digits(msh, info, scale)
+        check_region_figures(msh, info, scale)
         check_sound_squares(msh, msh_entities(msh_path), scale, parts)
         vtu = meshio.read(vtu_path)
         check(numpy.array_equal(vtu.points, msh.points), f"scale {scale}: VTU nodes")
