@@ -124,8 +124,8 @@ std::string qualityText(const MeshQuality::Summary& summary)
 {
     std::ostringstream text;
     text << std::fixed << std::setprecision(3) << "quality " << summary.smallest << " smallest, "
-         << summary.mean << " mean, " << summary.trianglesUnder30 << " of "
-         << summary.triangleCount << " triangles";
+         << summary.mean << " mean, " << summary.trianglesUnder30 << " of " << summary.triangleCount
+         << " triangles";
     if (summary.triangleCount > 0)
         text << std::setprecision(1) << " ("
              << 100.0 * summary.trianglesUnder30 / summary.triangleCount << " %)";
@@ -142,10 +142,10 @@ void printInfo(const ConformingMesh& mesh, const AppModel& model)
         const PatchMesh& patchMesh =
             model.getPatches()[static_cast<std::size_t>(region.patch)]->getMesh();
         std::cout << "region " << region.patch + 1 << ": " << region.elements.size()
-                  << " elements, " << region.nodeCount << " nodes, angles "
-                  << angleText(q.minAngle) << " to " << angleText(q.maxAngle)
-                  << " degrees, areas " << areaText(q.minArea) << " to " << areaText(q.maxArea)
-                  << ", " << q.invertedOrDegenerate << " inverted or degenerate, "
+                  << " elements, " << region.nodeCount << " nodes, angles " << angleText(q.minAngle)
+                  << " to " << angleText(q.maxAngle) << " degrees, areas " << areaText(q.minArea)
+                  << " to " << areaText(q.maxArea) << ", " << q.invertedOrDegenerate
+                  << " inverted or degenerate, "
                   << qualityText(MeshQuality::summarize(patchMesh.points, patchMesh.elements))
                   << "\n";
     }

@@ -213,8 +213,8 @@ void GLCanvas::drawQualityLegend()
     painter.setPen(QColor::fromRgbF(ink[0], ink[1], ink[2]));
     painter.drawRect(bar.adjusted(0, 0, -1, -1));
     const QFontMetrics metrics = painter.fontMetrics();
-    for (const auto& [at, text] : {std::pair<double, const char*>{0.0, "0"}, {0.5, "0.5"},
-                                   {1.0, "1"}}) {
+    for (const auto& [at, text] :
+         {std::pair<double, const char*>{0.0, "0"}, {0.5, "0.5"}, {1.0, "1"}}) {
         const int x = bar.left() + static_cast<int>(at * (BAR_WIDTH - 1));
         const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(text));
         painter.drawText(x - textWidth / 2, bar.top() - 3, QString::fromLatin1(text));

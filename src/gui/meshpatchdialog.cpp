@@ -42,8 +42,10 @@ MeshPatchDialog::SettingsReading MeshPatchDialog::readSettings() const
     const std::optional<double> size =
         sizeFromBoundary ? 0.0 : FieldNumber::readDouble(*lineEditElementSize);
     if (!size)
-        return {false, {}, "The element size must be a number, or empty to take it from the "
-                           "boundary spacing."};
+        return {false,
+                {},
+                "The element size must be a number, or empty to take it from the "
+                "boundary spacing."};
     const MeshSettings settings{*angle, *size};
     const std::string refusal = MeshPatch::settingsRefusal(settings);
     return {refusal.empty(), settings, refusal};
@@ -52,8 +54,8 @@ MeshPatchDialog::SettingsReading MeshPatchDialog::readSettings() const
 void MeshPatchDialog::enableSettings()
 {
     const bool used = MeshPatch::usesSettings(getGeneratorCode());
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             labelMinimumAngle, lineEditMinimumAngle, labelDegrees, labelElementSize,
-             lineEditElementSize})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{labelMinimumAngle, lineEditMinimumAngle, labelDegrees,
+                                         labelElementSize, lineEditElementSize})
         widget->setEnabled(used);
 }

@@ -13,8 +13,9 @@
 
 // The main window form: three rows of tool bars holding 21 text actions, a
 // File menu, an Edit menu, a View menu that shows or hides each tool bar, the
-// names and the mesh quality colours, a central placeholder widget that receives the OpenGL canvas,
-// and a status bar with the selection at its right end.
+// names and the mesh quality colours, a central placeholder widget that
+// receives the OpenGL canvas, and a status bar with the selection at its
+// right end.
 class Ui_MyApp {
   public:
     QAction* actionFit;

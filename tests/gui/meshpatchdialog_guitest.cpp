@@ -78,11 +78,9 @@ TEST_F(PatchMeshingWindowTest, SettingsAreEnabledForTheGeneratorsThatUseThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice->objectName().toStdString());
         QTest::mouseClick(c.choice, Qt::LeftButton);
-        for (const QWidget* setting :
-             std::initializer_list<const QWidget*>{dialog->lineEditMinimumAngle,
-                                                   dialog->lineEditElementSize,
-                                                   dialog->labelMinimumAngle,
-                                                   dialog->labelElementSize})
+        for (const QWidget* setting : std::initializer_list<const QWidget*>{
+                 dialog->lineEditMinimumAngle, dialog->lineEditElementSize,
+                 dialog->labelMinimumAngle, dialog->labelElementSize})
             EXPECT_EQ(setting->isEnabled(), c.enabled);
     }
 }
@@ -103,12 +101,15 @@ TEST_F(PatchMeshingWindowTest, BadSettingsAreRefusedWithAMessage)
         {"0", "", "The minimum angle must be above 0 and at most 34.0 degrees."},
         {"34.5", "", "The minimum angle must be above 0 and at most 34.0 degrees."},
         {"-20", "", "The minimum angle must be above 0 and at most 34.0 degrees."},
-        {"30", "small", "The element size must be a number, or empty to take it from the "
-                        "boundary spacing."},
-        {"30", "-0.5", "The element size must be a finite number, 0 or more (0 takes it from "
-                       "the boundary spacing)."},
-        {"30", "inf", "The element size must be a finite number, 0 or more (0 takes it from "
-                      "the boundary spacing)."},
+        {"30", "small",
+         "The element size must be a number, or empty to take it from the "
+         "boundary spacing."},
+        {"30", "-0.5",
+         "The element size must be a finite number, 0 or more (0 takes it from "
+         "the boundary spacing)."},
+        {"30", "inf",
+         "The element size must be a finite number, 0 or more (0 takes it from "
+         "the boundary spacing)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.angle) + " / " + c.size);

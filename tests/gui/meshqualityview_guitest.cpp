@@ -29,11 +29,13 @@ class MeshQualityViewTest : public MeshWindowFixture {
                std::abs(shown.blue() - expected.blue()) <= 1;
     }
 
-    // The legend bar's pixel at the fraction of its length, from its left end.
+    // The legend bar's pixel at the fraction of its length inside its
+    // outline, from its left end: the bar lies 10 pixels from the lower left
+    // corner, 120 by 12 pixels.
     QColor legendAt(double fraction) const
     {
         const QImage image = canvas->grabFramebuffer();
-        const int x = 11 + static_cast<int>(fraction * 117);
+        const int x = 12 + static_cast<int>(fraction * 115);
         return image.pixelColor(x, image.height() - 16);
     }
 };
@@ -64,8 +66,8 @@ TEST_F(MeshQualityViewTest, ElementsTakeTheirQualityColoursAndTheLegendShowsTheR
 
     controller->actionMeshQuality->trigger();
     ASSERT_TRUE(controller->actionMeshQuality->isChecked());
-    EXPECT_TRUE(isNear(driver->colorAt(inSquare.x, inSquare.y),
-                       pixelColor(DrawStyle::COLOR_QUALITY_GOOD)));
+    EXPECT_TRUE(
+        isNear(driver->colorAt(inSquare.x, inSquare.y), pixelColor(DrawStyle::COLOR_QUALITY_GOOD)));
     EXPECT_TRUE(isNear(driver->colorAt(inTriangle.x, inTriangle.y),
                        pixelColor(DrawStyle::qualityColor(2.0 * 1.0 / 2.5))))
         << driver->colorAt(inTriangle.x, inTriangle.y).name().toStdString();

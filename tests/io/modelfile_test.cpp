@@ -387,11 +387,10 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
 // code with the settings given as JSON text.
 std::string withSettings(int code, const std::string& settings)
 {
-    return edited(TRIANGLE_MODEL,
-                  {{"\"version\": 1", "\"version\": 3"},
-                   {"\"mesh\"", "\"holes\": [], \"mesh\""},
-                   {"\"generator\": 3", "\"generator\": " + std::to_string(code) +
-                                            ", \"settings\": " + settings}});
+    return edited(TRIANGLE_MODEL, {{"\"version\": 1", "\"version\": 3"},
+                                   {"\"mesh\"", "\"holes\": [], \"mesh\""},
+                                   {"\"generator\": 3", "\"generator\": " + std::to_string(code) +
+                                                            ", \"settings\": " + settings}});
 }
 
 // The settings of a quality triangle or quadrilateral mesh are written with
@@ -413,8 +412,7 @@ TEST_F(ModelFileTest, MeshSettingsGoWithTheMeshesWhoseGeneratorTakesThem)
     }
     ShowcaseModel showcase;
     showcase.addTwoSquares();
-    EXPECT_EQ(ModelFile::toText(showcase.model, showcase.grid).find("settings"),
-              std::string::npos);
+    EXPECT_EQ(ModelFile::toText(showcase.model, showcase.grid).find("settings"), std::string::npos);
 }
 
 TEST_F(ModelFileTest, BadMeshSettingsAreRefusedWithWhatAndWhere)
