@@ -33,9 +33,12 @@ int MeshPatchDialog::getGeneratorCode() const
 
 MeshPatchDialog::SettingsReading MeshPatchDialog::readSettings() const
 {
-    if (!MeshPatch::usesSettings(getGeneratorCode()))
+    const int code = getGeneratorCode();
+    if (!MeshPatch::usesSettings(code))
         return {true, {}, {}};
-    const std::optional<double> angle = FieldNumber::readDouble(*lineEditMinimumAngle);
+    const std::optional<double> angle = MeshPatch::usesMinimumAngle(code)
+                                            ? FieldNumber::readDouble(*lineEditMinimumAngle)
+                                            : MeshSettings().minimumAngle;
     if (!angle)
         return {false, {}, "The minimum angle must be a number of degrees."};
     const bool sizeFromBoundary = lineEditElementSize->text().trimmed().isEmpty();
@@ -53,9 +56,10 @@ MeshPatchDialog::SettingsReading MeshPatchDialog::readSettings() const
 
 void MeshPatchDialog::enableSettings()
 {
-    const bool used = MeshPatch::usesSettings(getGeneratorCode());
+    const int code = getGeneratorCode();
     for (QWidget* widget :
-         std::initializer_list<QWidget*>{labelMinimumAngle, lineEditMinimumAngle, labelDegrees,
-                                         labelElementSize, lineEditElementSize})
-        widget->setEnabled(used);
+         std::initializer_list<QWidget*>{labelMinimumAngle, lineEditMinimumAngle, labelDegrees})
+        widget->setEnabled(MeshPatch::usesMinimumAngle(code));
+    for (QWidget* widget : std::initializer_list<QWidget*>{labelElementSize, lineEditElementSize})
+        widget->setEnabled(MeshPatch::usesSettings(code));
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 // The patch meshing window: its buttons, and Enter in its fields, call the
-// controller. The settings fields are enabled while the checked generator
-// uses them.
+// controller. Each settings field is enabled while the checked generator
+// uses its setting.
 class MeshPatchDialog : public ParameterWindow, public Ui_MeshPatchDialog {
     Q_OBJECT
 
@@ -26,9 +26,9 @@ class MeshPatchDialog : public ParameterWindow, public Ui_MeshPatchDialog {
         // Why the fields cannot be used, for the user.
         std::string message;
     };
-    // The settings in the fields when the checked generator uses them (an
-    // empty element size is 0: from the boundary spacing), else the
-    // defaults; refused when a field holds no number or one out of range.
+    // The settings in the enabled fields (an empty element size is 0: from
+    // the boundary spacing), the defaults for the others; refused when an
+    // enabled field holds no number or one out of range.
     SettingsReading readSettings() const;
 
   private:

@@ -2,6 +2,8 @@
 
 #include "compgeom/decimaltext.h"
 #include "mesh/meshdelaunay.h"
+#include "mesh/meshquadrilaterals.h"
+#include "mesh/meshqualitytriangles.h"
 #include "mesh/transfinbilinear.h"
 #include "mesh/transfintrilinear.h"
 
@@ -11,7 +13,6 @@ namespace {
 
 std::unique_ptr<MeshGenerator> makeGenerator(int code, const MeshSettings& settings)
 {
-    (void)settings;
     switch (code) {
     case MeshGenerator::TRANSFIN_BILINEAR:
         return std::make_unique<TransfinBilinear>();
@@ -19,6 +20,10 @@ std::unique_ptr<MeshGenerator> makeGenerator(int code, const MeshSettings& setti
         return std::make_unique<TransfinTrilinear>();
     case MeshGenerator::DELAUNAY_TRIANGULATION:
         return std::make_unique<MeshDelaunay>();
+    case MeshGenerator::QUALITY_TRIANGLES:
+        return std::make_unique<MeshQualityTriangles>(settings);
+    case MeshGenerator::QUADRILATERALS:
+        return std::make_unique<MeshQuadrilaterals>(settings);
     default:
         return nullptr;
     }
@@ -29,6 +34,11 @@ std::unique_ptr<MeshGenerator> makeGenerator(int code, const MeshSettings& setti
 bool MeshPatch::usesSettings(int code)
 {
     return code == MeshGenerator::QUALITY_TRIANGLES || code == MeshGenerator::QUADRILATERALS;
+}
+
+bool MeshPatch::usesMinimumAngle(int code)
+{
+    return code == MeshGenerator::QUALITY_TRIANGLES;
 }
 
 std::string MeshPatch::settingsRefusal(const MeshSettings& settings)

@@ -13,12 +13,15 @@
 // setMeshGenerator.
 class MeshPatch : public DisplayFlag {
   public:
-    // The largest minimum angle the quality generator is asked for: above
-    // about 34 degrees its refinement may not end.
-    static constexpr double MAX_MINIMUM_ANGLE = 34.0;
+    // The largest minimum angle the quality triangle generator honours: a
+    // little above it the library's refinement may not end.
+    static constexpr double MAX_MINIMUM_ANGLE = 33.0;
 
-    // Whether the generator of the code sizes its elements by MeshSettings.
+    // Whether the generator of the code sizes its elements by MeshSettings
+    // (the quality triangles and quadrilaterals), and whether it keeps to
+    // the minimum angle (the quality triangles alone).
     static bool usesSettings(int code);
+    static bool usesMinimumAngle(int code);
     // Why the settings cannot be used, or empty when they can: a minimum
     // angle in (0, MAX_MINIMUM_ANGLE] and an element size that is finite and
     // not negative (0 takes it from the boundary spacing).

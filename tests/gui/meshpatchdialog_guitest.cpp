@@ -62,26 +62,31 @@ TEST_F(PatchMeshingWindowTest, ChoicesAreExclusive)
     EXPECT_FALSE(dialog->radioButtonTrilinear->isChecked());
 }
 
-// The settings are enabled only while a generator that uses them is checked.
+// Each setting is enabled only while a generator that uses it is checked:
+// the quadrilaterals take an element size but no minimum angle.
 TEST_F(PatchMeshingWindowTest, SettingsAreEnabledForTheGeneratorsThatUseThem)
 {
     MeshPatchDialog* dialog = openPatchWindow();
     const struct {
         QRadioButton* choice;
-        bool enabled;
+        bool angle;
+        bool size;
     } cases[] = {
-        {dialog->radioButtonQualityTriangles, true}, {dialog->radioButtonDelaunay, false},
-        {dialog->radioButtonQuadrilaterals, true},   {dialog->radioButtonTrilinear, false},
-        {dialog->radioButtonBilinear, false},
+        {dialog->radioButtonQualityTriangles, true, true},
+        {dialog->radioButtonDelaunay, false, false},
+        {dialog->radioButtonQuadrilaterals, false, true},
+        {dialog->radioButtonTrilinear, false, false},
+        {dialog->radioButtonBilinear, false, false},
     };
     EXPECT_FALSE(dialog->lineEditMinimumAngle->isEnabled());
+    EXPECT_FALSE(dialog->lineEditElementSize->isEnabled());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.choice->objectName().toStdString());
         QTest::mouseClick(c.choice, Qt::LeftButton);
-        for (const QWidget* setting : std::initializer_list<const QWidget*>{
-                 dialog->lineEditMinimumAngle, dialog->lineEditElementSize,
-                 dialog->labelMinimumAngle, dialog->labelElementSize})
-            EXPECT_EQ(setting->isEnabled(), c.enabled);
+        EXPECT_EQ(dialog->lineEditMinimumAngle->isEnabled(), c.angle);
+        EXPECT_EQ(dialog->labelMinimumAngle->isEnabled(), c.angle);
+        EXPECT_EQ(dialog->lineEditElementSize->isEnabled(), c.size);
+        EXPECT_EQ(dialog->labelElementSize->isEnabled(), c.size);
     }
 }
 
@@ -98,9 +103,9 @@ TEST_F(PatchMeshingWindowTest, BadSettingsAreRefusedWithAMessage)
     } cases[] = {
         {"", "", "The minimum angle must be a number of degrees."},
         {"thirty", "", "The minimum angle must be a number of degrees."},
-        {"0", "", "The minimum angle must be above 0 and at most 34.0 degrees."},
-        {"34.5", "", "The minimum angle must be above 0 and at most 34.0 degrees."},
-        {"-20", "", "The minimum angle must be above 0 and at most 34.0 degrees."},
+        {"0", "", "The minimum angle must be above 0 and at most 33.0 degrees."},
+        {"33.5", "", "The minimum angle must be above 0 and at most 33.0 degrees."},
+        {"-20", "", "The minimum angle must be above 0 and at most 33.0 degrees."},
         {"30", "small",
          "The element size must be a number, or empty to take it from the "
          "boundary spacing."},
@@ -124,6 +129,65 @@ TEST_F(PatchMeshingWindowTest, BadSettingsAreRefusedWithAMessage)
         EXPECT_TRUE(square->getMesh().elements.empty());
         EXPECT_TRUE(square->isSelected());
     }
+}
+
+// Each new choice meshes the selected region with its generator and the
+// settings in the fields; Enter in a field applies as the Apply button does.
+TEST_F(PatchMeshingWindowTest, NewChoicesMeshWithTheirSettingsAndEnterApplies)
+{
+    const PatchPtr square = addRegion({{1, 1}, {5, 1}, {5, 5}, {1, 5}});
+    subdivide(square, 4);
+    MeshPatchDialog* dialog = openPatchWindow();
+    const struct {
+        QRadioButton* choice;
+        const char* angle; // null: the field is disabled
+        const char* size;
+        int code;
+        MeshSettings settings;
+        std::size_t corners;
+        bool byEnter;
+    } cases[] = {
+        {dialog->radioButtonQualityTriangles,
+         "25",
+         "",
+         MeshGenerator::QUALITY_TRIANGLES,
+         {25.0, 0.0},
+         3,
+         false},
+        {dialog->radioButtonQuadrilaterals,
+         nullptr,
+         "0.8",
+         MeshGenerator::QUADRILATERALS,
+         {30.0, 0.8},
+         4,
+         false},
+        {dialog->radioButtonQualityTriangles,
+         "32.5",
+         "0.5",
+         MeshGenerator::QUALITY_TRIANGLES,
+         {32.5, 0.5},
+         3,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        square->setSelected(true);
+        QTest::mouseClick(c.choice, Qt::LeftButton);
+        if (c.angle)
+            typeInto(dialog->lineEditMinimumAngle, c.angle);
+        typeInto(dialog->lineEditElementSize, c.size);
+        if (c.byEnter)
+            QTest::keyClick(dialog->lineEditElementSize, Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog->buttonApply, Qt::LeftButton);
+        EXPECT_FALSE(square->isSelected());
+        EXPECT_EQ(square->getMeshGenerator(), c.code);
+        EXPECT_EQ(square->getMeshSettings(), c.settings);
+        ASSERT_FALSE(square->getMesh().elements.empty());
+        for (const MeshElement& element : square->getMesh().elements)
+            EXPECT_EQ(element.size(), c.corners);
+    }
+    EXPECT_EQ(controller->getHistory().undoName(), "Mesh");
 }
 
 TEST_F(PatchMeshingWindowTest, ApplyMeshesTheSelectedRegionsAndShowsTheMeshLines)

@@ -441,8 +441,8 @@ TEST_F(ModelFileTest, BadMeshSettingsAreRefusedWithWhatAndWhere)
         {"a negative angle", withSettings(4, R"({"minimum angle": -10.0, "element size": 0})"),
          at + "/settings/minimum angle: the number -10.0 is out of range."},
         {"an angle the refinement may not reach",
-         withSettings(5, R"({"minimum angle": 34.5, "element size": 0})"),
-         at + "/settings/minimum angle: the number 34.5 is out of range."},
+         withSettings(5, R"({"minimum angle": 33.5, "element size": 0})"),
+         at + "/settings/minimum angle: the number 33.5 is out of range."},
         {"a negative size", withSettings(4, R"({"minimum angle": 30, "element size": -0.5})"),
          at + "/settings/element size: the number -0.5 is out of range."},
         {"a text for the size", withSettings(4, R"({"minimum angle": 30, "element size": null})"),
@@ -461,9 +461,9 @@ TEST_F(ModelFileTest, BadMeshSettingsAreRefusedWithWhatAndWhere)
     }
     // The largest angle allowed is read.
     const Reading steepest =
-        ModelFile::fromText(withSettings(4, R"({"minimum angle": 34, "element size": 1e6})"));
+        ModelFile::fromText(withSettings(4, R"({"minimum angle": 33, "element size": 1e6})"));
     ASSERT_TRUE(steepest.status) << steepest.message;
-    EXPECT_EQ(steepest.content.patches.at(0)->getMeshSettings(), (MeshSettings{34.0, 1e6}));
+    EXPECT_EQ(steepest.content.patches.at(0)->getMeshSettings(), (MeshSettings{33.0, 1e6}));
 }
 
 std::string nested(std::size_t depth)
