@@ -3,13 +3,15 @@
 #include "model/appmodel.h"
 #include "model/modelinvariants.h"
 #include "io/conformingmesh.h"
-#include "compgeom/decimaltext.h"
 #include "model/grid.h"
 #include "io/meshexport.h"
 #include "io/modelfile.h"
+#include "mesh/meshquality.h"
 
 #include <algorithm>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,14 +36,17 @@ const char* const USAGE =
     "\n"
     "Options:\n"
     "  --info  print, per meshed region, the element and node counts, the smallest\n"
-    "          and largest angle (degrees), the smallest and largest element area\n"
-    "          and the number of inverted or degenerate elements (area not\n"
-    "          positive); OUTPUT is then optional. An angle is measured inside the\n"
-    "          element as its corners run counter-clockwise, so a reflex corner\n"
-    "          reads above 180 and the corners of an element that runs clockwise\n"
-    "          (inverted) read 360 less their angle; such an element's area is\n"
-    "          negative; then, per physical group, its name, dimension (1: curves,\n"
-    "          2: regions), tag and number of elements\n"
+    "          and largest angle (degrees, to 0.1), the smallest and largest\n"
+    "          element area (6 significant digits), the number of inverted or\n"
+    "          degenerate elements (area not positive), the smallest and mean\n"
+    "          element quality (1 is ideal; radius ratio of a triangle, scaled\n"
+    "          Jacobian of a quadrilateral) and the share of triangles with an\n"
+    "          angle under 30 degrees; OUTPUT is then optional. An angle is\n"
+    "          measured inside the element as its corners run counter-clockwise,\n"
+    "          so a reflex corner reads above 180 and the corners of an element\n"
+    "          that runs clockwise (inverted) read 360 less their angle; such an\n"
+    "          element's area is negative; then, per physical group, its name,\n"
+    "          dimension (1: curves, 2: regions), tag and number of elements\n"
     "  --check check that the model is sound: every curve, region and mesh keeps\n"
     "          the model's invariants (the ones Open checks); prints \"sound\" and\n"
     "          exits with 0, or tells the first broken one and exits with 1\n"
@@ -99,19 +104,50 @@ void printError(const std::string& path, const std::string& message)
               << "\n";
 }
 
-void printInfo(const ConformingMesh& mesh)
+// Angles to a tenth of a degree, areas to six significant digits: more
+// digits tell nothing of a mesh's shape.
+std::string angleText(double degrees)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << degrees;
+    return text.str();
+}
+
+std::string areaText(double area)
+{
+    std::ostringstream text;
+    text << std::setprecision(6) << area;
+    return text.str();
+}
+
+std::string qualityText(const MeshQuality::Summary& summary)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(3) << "quality " << summary.smallest << " smallest, "
+         << summary.mean << " mean, " << summary.trianglesUnder30 << " of " << summary.triangleCount
+         << " triangles";
+    if (summary.triangleCount > 0)
+        text << std::setprecision(1) << " ("
+             << 100.0 * summary.trianglesUnder30 / summary.triangleCount << " %)";
+    text << " under 30 degrees";
+    return text.str();
+}
+
+void printInfo(const ConformingMesh& mesh, const AppModel& model)
 {
     if (mesh.getRegions().empty())
         std::cout << "no meshed region\n";
     for (const ConformingMesh::Region& region : mesh.getRegions()) {
         const ConformingMesh::RegionQuality q = mesh.quality(region);
+        const PatchMesh& patchMesh =
+            model.getPatches()[static_cast<std::size_t>(region.patch)]->getMesh();
         std::cout << "region " << region.patch + 1 << ": " << region.elements.size()
-                  << " elements, " << region.nodeCount << " nodes, angles "
-                  << DecimalText::fromDouble(q.minAngle) << " to "
-                  << DecimalText::fromDouble(q.maxAngle) << " degrees, areas "
-                  << DecimalText::fromDouble(q.minArea) << " to "
-                  << DecimalText::fromDouble(q.maxArea) << ", " << q.invertedOrDegenerate
-                  << " inverted or degenerate\n";
+                  << " elements, " << region.nodeCount << " nodes, angles " << angleText(q.minAngle)
+                  << " to " << angleText(q.maxAngle) << " degrees, areas " << areaText(q.minArea)
+                  << " to " << areaText(q.maxArea) << ", " << q.invertedOrDegenerate
+                  << " inverted or degenerate, "
+                  << qualityText(MeshQuality::summarize(patchMesh.points, patchMesh.elements))
+                  << "\n";
     }
     for (const ConformingMesh::Group& group : mesh.getGroups())
         std::cout << "group \"" << group.name << "\": dimension " << group.dim << ", tag "
@@ -165,7 +201,7 @@ int main(int argc, char* argv[])
             printError(modelPath, built.message);
             return EXIT_BAD_FILE;
         }
-        printInfo(built.mesh);
+        printInfo(built.mesh, model);
     }
     // A message that does not name the output is about the model.
     if (hasOutput) {

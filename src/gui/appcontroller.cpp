@@ -141,6 +141,7 @@ void AppController::connectActions()
     connect(actionSelectAll, &QAction::triggered, this, &AppController::selectAll);
     connect(actionShortcuts, &QAction::triggered, this, &AppController::showShortcuts);
     connect(actionAbout, &QAction::triggered, this, &AppController::showAbout);
+    connect(actionMeshQuality, &QAction::toggled, this, &AppController::showMeshQuality);
 }
 
 void AppController::popupMessage(const std::string& message)
@@ -368,9 +369,15 @@ void AppController::on_actionDomainMesh()
     showParameterWindow(*meshPatchDialog, *meshPatch, actionDomainMesh);
 }
 
+// Settings the generator cannot use mesh nothing and say why.
 void AppController::meshPatchApply()
 {
-    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode());
+    const MeshPatchDialog::SettingsReading read = meshPatchDialog->readSettings();
+    if (!read.status) {
+        popupMessage("Cannot mesh region:\n" + read.message);
+        return;
+    }
+    meshPatch->setMeshGenerator(meshPatchDialog->getGeneratorCode(), read.settings);
     model->applyMeshToSelectedPatches();
     glcanvas->resetViewDisplay();
     recordStep("Mesh");
@@ -630,6 +637,12 @@ void AppController::nameSelection()
 void AppController::showNames(bool shown)
 {
     glcanvas->setNamesShown(shown ? model.get() : nullptr);
+}
+
+void AppController::showMeshQuality(bool shown)
+{
+    view->setMeshQualityShown(shown);
+    glcanvas->resetViewDisplay();
 }
 
 // Edit menu.

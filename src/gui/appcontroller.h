@@ -150,6 +150,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void nameSelection();
     // Draws the names of curves and regions on the canvas, or stops drawing them.
     void showNames(bool shown);
+    // Fills the mesh elements with the colours of their quality, with a
+    // legend, or draws them plain again.
+    void showMeshQuality(bool shown);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

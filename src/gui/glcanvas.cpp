@@ -8,6 +8,7 @@
 #include "model/modelnames.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,6 +189,37 @@ void GLCanvas::paintGL()
 
     drawPrimitives(overlay());
     drawNameLabels();
+    if (view && view->isMeshQualityShown())
+        drawQualityLegend();
+}
+
+// The quality colour ramp as a bar in the lower left corner, marked 0, 0.5
+// and 1 above it.
+void GLCanvas::drawQualityLegend()
+{
+    constexpr int MARGIN = 10;
+    constexpr int BAR_WIDTH = 120;
+    constexpr int BAR_HEIGHT = 12;
+    const QRect bar(MARGIN, height() - MARGIN - BAR_HEIGHT, BAR_WIDTH, BAR_HEIGHT);
+    const auto colorOf = [](double quality) {
+        const Color color = DrawStyle::qualityColor(quality);
+        return QColor::fromRgbF(color[0], color[1], color[2]);
+    };
+    QLinearGradient ramp(bar.topLeft(), bar.topRight());
+    for (const double quality : {0.0, 0.25, 0.5, 0.75, 1.0})
+        ramp.setColorAt(quality, colorOf(quality));
+    QPainter painter(this);
+    painter.fillRect(bar, ramp);
+    const Color ink = DrawStyle::COLOR_SEGMENT;
+    painter.setPen(QColor::fromRgbF(ink[0], ink[1], ink[2]));
+    painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (const auto& [at, text] :
+         {std::pair<double, const char*>{0.0, "0"}, {0.5, "0.5"}, {1.0, "1"}}) {
+        const int x = bar.left() + static_cast<int>(at * (BAR_WIDTH - 1));
+        const int textWidth = metrics.horizontalAdvance(QString::fromLatin1(text));
+        painter.drawText(x - textWidth / 2, bar.top() - 3, QString::fromLatin1(text));
+    }
 }
 
 // The names as text over the GL picture: a region's centred on its centre, a

@@ -150,6 +150,7 @@ class GLCanvas : public QOpenGLWidget {
     unsigned int makeDisplayGrid();
     std::vector<DrawPrimitive> overlay() const;
     void drawNameLabels();
+    void drawQualityLegend();
     void markStale(bool& updatedList);
     void paintModelPicture();
     void callDisplayLists();

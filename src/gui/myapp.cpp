@@ -122,6 +122,8 @@ void Ui_MyApp::setupUi(QMainWindow* MyApp)
     menuView->addSeparator();
     actionShowNames = makeAction(MyApp, "actionShowNames", true);
     menuView->addAction(actionShowNames);
+    actionMeshQuality = makeAction(MyApp, "actionMeshQuality", true);
+    menuView->addAction(actionMeshQuality);
     actionMeasure = makeAction(MyApp, "actionMeasure", true);
     menuView->addAction(actionMeasure);
 
@@ -266,6 +268,7 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         {actionSelectAll, "Select All", nullptr, nullptr},
         {actionShortcuts, "Keyboard Shortcuts", nullptr, nullptr},
         {actionAbout, "About Karvel", nullptr, nullptr},
+        {actionMeshQuality, "Mesh Quality", nullptr, nullptr},
     };
     MyApp->setWindowTitle(QCoreApplication::translate("MyApp", "Karvel"));
     for (const ActionTexts& entry : texts) {

@@ -13,10 +13,10 @@
 #include <QWidget>
 
 // The main window form: three rows of tool bars holding 21 text actions, a
-// File menu, an Edit menu, a View menu that shows or hides each tool bar and
-// the names and starts Measure, a Help menu, a central placeholder widget that
-// receives the OpenGL canvas, and a status bar with the field for typed points
-// and the selection at its right end.
+// File menu, an Edit menu, a View menu that shows or hides each tool bar, the
+// names and the mesh quality colours and starts Measure, a Help menu, a
+// central placeholder widget that receives the OpenGL canvas, and a status
+// bar with the field for typed points and the selection at its right end.
 class Ui_MyApp {
   public:
     QAction* actionFit;
@@ -54,6 +54,7 @@ class Ui_MyApp {
     QAction* actionSelectAll;
     QAction* actionShortcuts;
     QAction* actionAbout;
+    QAction* actionMeshQuality;
     QWidget* centralwidget;
     QHBoxLayout* horizontalLayout;
     QWidget* canvas;

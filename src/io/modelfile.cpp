@@ -3,6 +3,7 @@
 #include "model/appmodel.h"
 #include "model/entityname.h"
 #include "model/meshinvariants.h"
+#include "model/meshpatch.h"
 #include "model/modelinvariants.h"
 #include "curves/curvefactory.h"
 #include "model/grid.h"
@@ -17,6 +18,10 @@
 #include <unordered_map>
 
 namespace {
+
+// The members of a mesh's settings.
+constexpr const char* MINIMUM_ANGLE = "minimum angle";
+constexpr const char* ELEMENT_SIZE = "element size";
 
 // Writing: numbers every distinct point object in order of first appearance.
 class PointTable {
@@ -72,6 +77,11 @@ JsonValue captureMesh(const Patch& patch, PointTable& table)
         return nullptr;
     JsonValue doc;
     doc["generator"] = patch.getMeshGenerator();
+    if (MeshPatch::usesSettings(patch.getMeshGenerator())) {
+        const MeshSettings& settings = patch.getMeshSettings();
+        doc["settings"] = {{MINIMUM_ANGLE, settings.minimumAngle},
+                           {ELEMENT_SIZE, settings.elementSize}};
+    }
     doc["nodes"] = table.idsOf(mesh.points);
     doc["elements"] = JsonValue::array();
     for (const MeshElement& element : mesh.elements)
@@ -249,15 +259,15 @@ class Reader {
         if (*format != ModelFile::FORMAT)
             return fail("/format", "not a model file (\"" + std::string(ModelFile::FORMAT) +
                                        "\" is expected)");
-        const JsonValue* version = member(doc, "", "version");
-        if (!version)
+        const JsonValue* versionDoc = member(doc, "", "version");
+        if (!versionDoc)
             return false;
-        if (!version->is_number_integer() || *version < ModelFile::OLDEST_VERSION ||
-            *version > ModelFile::VERSION)
-            return fail("/version", "version " + quoted(*version) + " is not supported (" +
+        if (!versionDoc->is_number_integer() || *versionDoc < ModelFile::OLDEST_VERSION ||
+            *versionDoc > ModelFile::VERSION)
+            return fail("/version", "version " + quoted(*versionDoc) + " is not supported (" +
                                         std::to_string(ModelFile::OLDEST_VERSION) + " to " +
                                         std::to_string(ModelFile::VERSION) + " are)");
-        version1 = *version == 1;
+        version = versionDoc->get<int>();
         const auto parts = members(doc, "", {"grid", "points", "segments", "regions"});
         if (!parts)
             return false;
@@ -493,7 +503,7 @@ class Reader {
         if (!readPatchLoop(doc, path, segments, outer))
             return nullptr;
         std::vector<PatchLoop> holes;
-        if (!version1 && !readHoles(doc, path, segments, holes))
+        if (version > 1 && !readHoles(doc, path, segments, holes))
             return nullptr;
         std::string name;
         if (!readName(doc, path, name))
@@ -577,12 +587,12 @@ class Reader {
         if (!fields)
             return false;
         const auto [generatorDoc, nodesDoc, elementsDoc] = *fields;
-        // 0: a mesh set by other means than a generator.
-        const int codes[] = {0, MeshGenerator::TRANSFIN_BILINEAR, MeshGenerator::TRANSFIN_TRILINEAR,
-                             MeshGenerator::DELAUNAY_TRIANGULATION};
-        if (std::find(std::begin(codes), std::end(codes), *generatorDoc) == std::end(codes))
-            return fail(at(path, "generator"), "unknown generator " + quoted(*generatorDoc) +
-                                                   " (0, 1, 2 or 3 is expected)");
+        if (!readGenerator(*generatorDoc, at(path, "generator")))
+            return false;
+        const int code = generatorDoc->get<int>();
+        MeshSettings settings;
+        if (!readSettings(doc, path, code, settings))
+            return false;
         std::vector<PntPtr> nodes;
         const JsonList elementList(*elementsDoc);
         if (!readPointList(*nodesDoc, at(path, "nodes"), nodes) ||
@@ -609,7 +619,55 @@ class Reader {
         // points as nodes.
         adoptBoundaryPoints(nodes, patch.getMeshBdryPoints());
         patch.setMesh(std::move(nodes), std::move(elements));
-        patch.setMeshGenerator(generatorDoc->get<int>());
+        patch.setMeshGenerator(code);
+        patch.setMeshSettings(settings);
+        return true;
+    }
+
+    // 0: a mesh set by other means than a generator.
+    bool readGenerator(const JsonValue& doc, const std::string& path)
+    {
+        std::vector<int> codes = {0, MeshGenerator::TRANSFIN_BILINEAR,
+                                  MeshGenerator::TRANSFIN_TRILINEAR,
+                                  MeshGenerator::DELAUNAY_TRIANGULATION};
+        if (version > 2)
+            codes.insert(codes.end(),
+                         {MeshGenerator::QUALITY_TRIANGLES, MeshGenerator::QUADRILATERALS});
+        if (std::find(codes.begin(), codes.end(), doc) == codes.end())
+            return fail(path, "unknown generator " + quoted(doc) + " (" +
+                                  (version > 2 ? "0 to 5" : "0 to 3") + " is expected)");
+        return true;
+    }
+
+    // The settings of a generator that uses them, which only such a
+    // generator's mesh has.
+    bool readSettings(const JsonValue& meshDoc, const std::string& meshPath, int code,
+                      MeshSettings& settings)
+    {
+        const std::string path = at(meshPath, "settings");
+        if (!MeshPatch::usesSettings(code)) {
+            if (meshDoc.contains("settings"))
+                return fail(path, "generator " + std::to_string(code) + " takes no settings");
+            return true;
+        }
+        const auto fields = members(meshDoc, meshPath, {"settings"});
+        if (!fields)
+            return false;
+        const auto values = members(*(*fields)[0], path, {MINIMUM_ANGLE, ELEMENT_SIZE});
+        if (!values)
+            return false;
+        const auto [angleDoc, sizeDoc] = *values;
+        const std::optional<double> angle =
+            readNumber(*angleDoc, at(path, MINIMUM_ANGLE), 0.0, MeshPatch::MAX_MINIMUM_ANGLE);
+        if (!angle)
+            return false;
+        if (*angle == 0.0)
+            return fail(at(path, MINIMUM_ANGLE), "the minimum angle must be above 0");
+        const std::optional<double> size =
+            readNumber(*sizeDoc, at(path, ELEMENT_SIZE), 0.0, ModelFile::MAX_ABS_COORD);
+        if (!size)
+            return false;
+        settings = {*angle, *size};
         return true;
     }
 
@@ -618,7 +676,7 @@ class Reader {
     bool readName(const JsonValue& record, const std::string& path, std::string& name)
     {
         const auto found = record.find("name");
-        if (version1 || found == record.end())
+        if (version == 1 || found == record.end())
             return true;
         if (!found->is_string())
             return fail(at(path, "name"), "a text is expected");
@@ -630,8 +688,9 @@ class Reader {
     }
 
     std::string message;
-    // Version 1 files have neither names nor holes.
-    bool version1 = false;
+    // Version 1 files have neither names nor holes, version 2 files no
+    // generator that takes settings.
+    int version = ModelFile::VERSION;
     // The document's point table: the file's coordinates, which hold.
     std::optional<JsonList> pointTable;
     std::vector<PntPtr> points;

@@ -24,8 +24,9 @@ class Grid;
 class ModelFile {
   public:
     static constexpr const char* FORMAT = "karvel-model";
-    static constexpr int VERSION = 2;
-    // The oldest version that still opens: version 1 has no names.
+    static constexpr int VERSION = 3;
+    // The oldest version that still opens: version 1 has no names, version 2
+    // no quality triangle or quadrilateral meshes.
     static constexpr int OLDEST_VERSION = 1;
     // Coordinates and grid spacings beyond this size are taken as a damaged file.
     static constexpr double MAX_ABS_COORD = 1e12;

@@ -581,37 +581,49 @@ std::vector<SegmentPtr> AppModel::applySdvToSelectedSegments()
 
 // Stops at the first patch that cannot be meshed and says why: that patch
 // keeps its former mesh and, like the selected patches after it, stays
-// selected, so the selection shows what was left unmeshed.
+// selected, so the selection shows what was left unmeshed. The notes of the
+// meshes made, each told once, come in the same message.
 void AppModel::applyMeshToSelectedPatches()
 {
     const ChangeNotice notice(*this, controller);
     if (!meshPatch || !meshPatch->hasGenerator())
         return;
+    std::vector<std::string> notes;
+    std::string refusal;
     for (const PatchPtr& patch : patches) {
         if (!patch->isSelected())
             continue;
-        const std::string refusal = meshRefusal(*patch);
-        if (!refusal.empty()) {
-            popupMessage("Cannot mesh region:\n" + refusal);
-            return;
-        }
-        const std::vector<PntPtr> boundary = patch->getMeshBdryPoints();
-        MeshResult mesh = meshPatch->generateMesh(boundary);
-        if (!mesh.status) {
-            popupMessage("Cannot mesh region:\n" + meshPatch->describeNeeds());
-            return;
-        }
-        // The model holds only meshes a model file may hold: a transfinite
-        // map folds over on a strongly concave region.
-        if (!checkMeshFillsLoops(mesh.points, mesh.elements, patch->getMeshBdryLoops()).status) {
-            popupMessage("Cannot mesh region:\nThe mapping folds over on this region: some of its "
-                         "elements would be inverted. Use another generator or split the region.");
-            return;
-        }
-        patch->setSelected(false);
-        patch->setMesh(std::move(mesh.points), std::move(mesh.elements));
-        patch->setMeshGenerator(meshPatch->getMeshGeneratorCode());
+        refusal = meshSelectedPatch(*patch, notes);
+        if (!refusal.empty())
+            break;
     }
+    std::string message = refusal.empty() ? "" : "Cannot mesh region:\n" + refusal;
+    for (const std::string& note : notes)
+        message += (message.empty() ? "" : "\n") + note;
+    if (!message.empty())
+        popupMessage(message);
+}
+
+std::string AppModel::meshSelectedPatch(Patch& patch, std::vector<std::string>& notes)
+{
+    const std::string refusal = meshRefusal(patch);
+    if (!refusal.empty())
+        return refusal;
+    MeshResult mesh = meshPatch->generateMesh(patch.getMeshBdryPoints());
+    if (!mesh.status)
+        return meshPatch->describeNeeds();
+    // The model holds only meshes a model file may hold: a transfinite
+    // map folds over on a strongly concave region.
+    if (!checkMeshFillsLoops(mesh.points, mesh.elements, patch.getMeshBdryLoops()).status)
+        return "The mapping folds over on this region: some of its elements would be inverted. "
+               "Use another generator or split the region.";
+    if (!mesh.note.empty() && std::find(notes.begin(), notes.end(), mesh.note) == notes.end())
+        notes.push_back(mesh.note);
+    patch.setSelected(false);
+    patch.setMesh(std::move(mesh.points), std::move(mesh.elements));
+    patch.setMeshGenerator(meshPatch->getMeshGeneratorCode());
+    patch.setMeshSettings(meshPatch->getMeshSettings());
+    return {};
 }
 
 // Why the chosen generator cannot mesh the patch, or empty when it can. A

@@ -94,7 +94,8 @@ class AppModel {
     std::vector<SegmentPtr> applySdvToSelectedSegments();
 
     // Meshes the selected patches with the chosen generator, in list order;
-    // at the first patch that cannot be meshed it stops and says why.
+    // at the first patch that cannot be meshed it stops and says why. What
+    // the generator notes of its meshes is told once, in the same message.
     void applyMeshToSelectedPatches();
 
     // Replaces the whole content by the given segments and patches (a new or
@@ -103,6 +104,9 @@ class AppModel {
 
   private:
     std::string meshRefusal(const Patch& patch) const;
+    // Meshes the patch and deselects it, adding the mesh's note to the notes
+    // unless it is there; else leaves it as it was and tells why.
+    std::string meshSelectedPatch(Patch& patch, std::vector<std::string>& notes);
     // Removes, with their meshes, the patches bounded by any of the segments.
     void invalidatePatches(const std::vector<SegmentPtr>& segs);
     // Every segment and patch enters and leaves the model through these, so

@@ -48,6 +48,9 @@ class AppView {
     const std::vector<TriangleIndices>& getPatchTriangles(const PatchPtr& patch) const;
     std::vector<PntPtr> getSegmentSdvPts(const SegmentPtr& segment) const;
     const PatchMesh& getPatchMesh(const PatchPtr& patch) const;
+    // Whether the mesh elements are filled with the colours of their quality.
+    bool isMeshQualityShown() const { return meshQualityShown; }
+    void setMeshQualityShown(bool shown) { meshQualityShown = shown; }
 
     // The first segment whose curve is that very curve object, or null.
     SegmentPtr getCurveSegment(const CurvePtr& curve) const;
@@ -116,6 +119,7 @@ class AppView {
     PntPtr nearestEndPoint(double x, double y, double tol) const;
 
     AppModel* model;
+    bool meshQualityShown = false;
     CurveReshape* reshape;
 };
 

@@ -3,7 +3,9 @@
 #include "model/appview.h"
 #include "model/curvecollector.h"
 #include "model/grid.h"
+#include "mesh/meshquality.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +40,32 @@ DrawPrimitive regionFill(const AppView& view, const PatchPtr& patch)
         for (const PatchLoop& loop : patch->getLoops())
             fill.loopSizes.push_back(loop.pts.size());
     return fill;
+}
+
+// A quadrilateral is cut along the diagonal that leaves two
+// counter-clockwise triangles (plain arithmetic: a drawing decides nothing).
+std::vector<TriangleIndices> fillTriangles(const std::vector<Pnt2D>& corners)
+{
+    if (corners.size() == 3)
+        return {{0, 1, 2}};
+    const auto turnsLeft = [&corners](int a, int b, int c) {
+        return Pnt2D::crossprod(corners[b] - corners[a], corners[c] - corners[a]) > 0.0;
+    };
+    if (turnsLeft(0, 1, 2) && turnsLeft(0, 2, 3))
+        return {{0, 1, 2}, {0, 2, 3}};
+    return {{1, 2, 3}, {1, 3, 0}};
+}
+
+void addQualityFills(std::vector<DrawPrimitive>& list, const PatchMesh& mesh)
+{
+    for (const MeshElement& element : mesh.elements) {
+        DrawPrimitive fill{DrawPrimitive::Kind::FILL, DrawLayer::MESH,
+                           DrawStyle::qualityColor(MeshQuality::ofElement(mesh.points, element))};
+        for (const int node : element)
+            fill.points.push_back(*mesh.points[static_cast<std::size_t>(node)]);
+        fill.triangles = fillTriangles(fill.points);
+        list.push_back(std::move(fill));
+    }
 }
 
 DrawPrimitive regionMesh(const PatchMesh& mesh)
@@ -87,7 +115,20 @@ void addSegment(std::vector<DrawPrimitive>& list, const AppView& view, const Seg
                   DrawStyle::SDV_POINT_SIZE);
 }
 
+Color blend(const Color& from, const Color& to, double t)
+{
+    return {from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t,
+            from[2] + (to[2] - from[2]) * t};
+}
+
 } // namespace
+
+Color DrawStyle::qualityColor(double quality)
+{
+    const double q = std::clamp(quality, 0.0, 1.0);
+    return q <= 0.5 ? blend(COLOR_QUALITY_POOR, COLOR_QUALITY_FAIR, q / 0.5)
+                    : blend(COLOR_QUALITY_FAIR, COLOR_QUALITY_GOOD, (q - 0.5) / 0.5);
+}
 
 std::vector<DrawPrimitive> DrawList::ofView(const AppView& view)
 {
@@ -95,9 +136,14 @@ std::vector<DrawPrimitive> DrawList::ofView(const AppView& view)
     const std::vector<PatchPtr> patches = view.getPatches();
     for (const PatchPtr& patch : patches)
         list.push_back(regionFill(view, patch));
-    for (const PatchPtr& patch : patches)
-        if (!view.getPatchMesh(patch).elements.empty())
-            list.push_back(regionMesh(view.getPatchMesh(patch)));
+    for (const PatchPtr& patch : patches) {
+        const PatchMesh& mesh = view.getPatchMesh(patch);
+        if (mesh.elements.empty())
+            continue;
+        if (view.isMeshQualityShown())
+            addQualityFills(list, mesh);
+        list.push_back(regionMesh(mesh));
+    }
     for (const SegmentPtr& segment : view.getSegments())
         addSegment(list, view, segment);
     for (const PntPtr& point : view.getPoints())

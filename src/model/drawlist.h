@@ -33,6 +33,14 @@ struct DrawStyle {
     static constexpr Color COLOR_SDV_POINT{0.0, 0.0, 0.5};
     static constexpr Color COLOR_MESH{0.0, 0.0, 0.75};
 
+    // The colour of an element of the quality (MeshQuality's measures):
+    // red at 0 and below, yellow at 0.5, green at 1 and above, blended
+    // linearly in between.
+    static Color qualityColor(double quality);
+    static constexpr Color COLOR_QUALITY_POOR{1.0, 0.0, 0.0};
+    static constexpr Color COLOR_QUALITY_FAIR{1.0, 0.9, 0.0};
+    static constexpr Color COLOR_QUALITY_GOOD{0.0, 0.75, 0.0};
+
     static constexpr double LINE_WIDTH = 1.0;
     static constexpr double POINT_SIZE = 6.0;
     static constexpr double SDV_POINT_SIZE = 4.0;
@@ -84,6 +92,8 @@ class DrawList {
     // By layer: region fills, meshes, segments each followed by the markers
     // of its subdivision points, then the segments' end points; within a
     // layer in model order. Selected entities take their selection colour.
+    // While the view shows mesh quality, each mesh's elements come filled
+    // in their quality colours, one fill per element, before its outlines.
     static std::vector<DrawPrimitive> ofView(const AppView& view);
 
     // The grid nodes within the window and a cross of one spacing at the

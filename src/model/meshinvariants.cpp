@@ -1,6 +1,7 @@
 #include "model/meshinvariants.h"
 
 #include "compgeom/compgeom.h"
+#include "mesh/meshgenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -281,6 +282,57 @@ InvariantCheck checkMeshFillsLoops(const std::vector<PntPtr>& nodes,
     if (checked.status)
         checked = staysNearTheRegion(nodes, loops);
     return checked;
+}
+
+namespace {
+
+bool isStrictlyConvex(const std::vector<PntPtr>& polygon)
+{
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (!turnsLeft(polygon[i], polygon[(i + 1) % n], polygon[(i + 2) % n]))
+            return false;
+    return true;
+}
+
+InvariantCheck quadrilateralsAndFewTriangles(const std::vector<PntPtr>& nodes,
+                                             const std::vector<MeshElement>& elements,
+                                             std::size_t loopCount)
+{
+    std::size_t triangles = 0;
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (elements[e].size() == 3) {
+            if (++triangles > loopCount)
+                return InvariantCheck::broken(
+                    element(e), "the quadrilateral mesh has more triangles (" +
+                                    std::to_string(triangles) + ") than boundary loops (" +
+                                    std::to_string(loopCount) + ")");
+        } else if (!isStrictlyConvex(elementPolygon(nodes, elements[e]))) {
+            return InvariantCheck::broken(element(e), "the quadrilateral is not convex");
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+InvariantCheck checkElementKinds(int generatorCode, const std::vector<PntPtr>& nodes,
+                                 const std::vector<MeshElement>& elements, std::size_t loopCount)
+{
+    switch (generatorCode) {
+    case MeshGenerator::DELAUNAY_TRIANGULATION:
+    case MeshGenerator::QUALITY_TRIANGLES:
+        for (std::size_t e = 0; e < elements.size(); ++e)
+            if (elements[e].size() != 3)
+                return InvariantCheck::broken(element(e), "the triangle mesh has an element of " +
+                                                              std::to_string(elements[e].size()) +
+                                                              " nodes");
+        return {};
+    case MeshGenerator::QUADRILATERALS:
+        return quadrilateralsAndFewTriangles(nodes, elements, loopCount);
+    default:
+        return {};
+    }
 }
 
 void adoptBoundaryPoints(std::vector<PntPtr>& nodes, const std::vector<PntPtr>& boundary)

@@ -45,6 +45,15 @@ InvariantCheck checkMeshFillsLoops(const std::vector<PntPtr>& nodes,
                                    const std::vector<MeshElement>& elements,
                                    const std::vector<std::vector<PntPtr>>& loops);
 
+// The elements are of the kinds the generator of the code makes: triangles
+// only for the Delaunay and quality triangle generators; for the
+// quadrilateral one, quadrilaterals that are strictly convex (every corner
+// turns left: exact orientation tests) and at most one triangle per boundary
+// loop, which an odd number of boundary edges leaves. Other codes make
+// elements of either kind.
+InvariantCheck checkElementKinds(int generatorCode, const std::vector<PntPtr>& nodes,
+                                 const std::vector<MeshElement>& elements, std::size_t loopCount);
+
 // A region's mesh holds the boundary point objects themselves as nodes.
 // Meshes made earlier may hold copies instead: each boundary point that is
 // not a node object takes the place of the one node (none a boundary point

@@ -318,6 +318,10 @@ InvariantCheck checkPatchMesh(const Patch& patch)
         checkMeshFillsLoops(mesh.points, mesh.elements, patch.getMeshBdryLoops());
     if (!fills.status)
         return fills.within("mesh");
+    const InvariantCheck kinds = checkElementKinds(patch.getMeshGenerator(), mesh.points,
+                                                   mesh.elements, patch.getLoops().size());
+    if (!kinds.status)
+        return kinds.within("mesh");
     std::unordered_set<const Pnt2D*> nodes;
     for (const PntPtr& p : mesh.points)
         nodes.insert(p.get());

@@ -42,8 +42,9 @@ InvariantCheck checkSegment(const Segment& segment);
 InvariantCheck checkPatch(const Patch& patch);
 
 // The region's mesh, if it has one, fills its mesh boundary
-// (checkMeshFillsBoundary) and holds each boundary point object itself as a
-// node (identity).
+// (checkMeshFillsBoundary), has the element kinds of its generator
+// (checkElementKinds) and holds each boundary point object itself as a node
+// (identity).
 InvariantCheck checkPatchMesh(const Patch& patch);
 
 // Every segment and region as above; every segment of a region's loops is in the

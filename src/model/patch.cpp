@@ -156,4 +156,5 @@ void Patch::delMesh()
 {
     mesh = {};
     meshGenerator = 0;
+    meshSettings = {};
 }

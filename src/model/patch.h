@@ -94,6 +94,10 @@ class Patch : public Selectable {
     // The code of the generator that made the mesh; 0 while there is none.
     void setMeshGenerator(int code) { meshGenerator = code; }
     int getMeshGenerator() const { return meshGenerator; }
+    // The settings the generator made the mesh with; the defaults for a
+    // generator that has none.
+    void setMeshSettings(const MeshSettings& settings) { meshSettings = settings; }
+    const MeshSettings& getMeshSettings() const { return meshSettings; }
 
   private:
     std::vector<PntPtr> pts;
@@ -103,6 +107,7 @@ class Patch : public Selectable {
     std::vector<PntPtr> fillPts;
     PatchMesh mesh;
     int meshGenerator = 0;
+    MeshSettings meshSettings;
     std::string name;
     // The places of the points when the triangles were cut.
     mutable std::vector<Pnt2D> trianglesCutAt;

@@ -149,18 +149,24 @@ def check_info(model_path, model, regions):
                    for dim, tag, name, count in expected_groups(model)]
     check(lines[len(regions):] == group_lines, f"a line per physical group: {info.stdout!r}")
     lines = lines[:len(regions)]
-    # The square region: four quadrilaterals of a quarter each, all right angles.
+    # The square region: four quadrilaterals of a quarter each, all right
+    # angles, all of the ideal shape.
     check(lines and lines[0] == "region 1: 4 elements, 9 nodes, angles 90.0 to 90.0 degrees, "
-          "areas 0.25 to 0.25, 0 inverted or degenerate", f"square region info: {lines[:1]}")
-    # The triangle (1, 0), (2, 0.5), (1, 1) cut into four similar triangles.
+          "areas 0.25 to 0.25, 0 inverted or degenerate, quality 1.000 smallest, 1.000 mean, "
+          "0 of 0 triangles under 30 degrees", f"square region info: {lines[:1]}")
+    # The triangle (1, 0), (2, 0.5), (1, 1) cut into four similar triangles,
+    # angles to a tenth of a degree; the radius ratio is twice the inscribed
+    # radius over the circumscribed one.
     smallest = math.degrees(math.acos(0.6))
     largest = math.degrees(math.atan2(2.0, 1.0))
-    numbers = lines[1].replace(",", " ").split() if len(lines) > 1 else []
-    check(numbers[:6] == ["region", "2:", "4", "elements", "6", "nodes"], f"{lines[1:]}")
-    check(abs(float(numbers[7]) - smallest) < 1e-12 and abs(float(numbers[9]) - largest) < 1e-12,
-          f"triangle angles: {lines[1:]}")
-    check(numbers[-7:] == ["0.125", "to", "0.125", "0", "inverted", "or", "degenerate"],
-          f"triangle areas: {lines[1:]}")
+    sides = [math.dist(a, b) for a, b in (((1, 0), (2, 0.5)), ((2, 0.5), (1, 1)), ((1, 1), (1, 0)))]
+    area = 0.5
+    ratio = 2 * (area / (sum(sides) / 2)) / (math.prod(sides) / (4 * area))
+    check(len(lines) > 1 and lines[1] ==
+          f"region 2: 4 elements, 6 nodes, angles {smallest:.1f} to {largest:.1f} degrees, "
+          f"areas 0.125 to 0.125, 0 inverted or degenerate, quality {ratio:.3f} smallest, "
+          f"{ratio:.3f} mean, 0 of 4 triangles (0.0 %) under 30 degrees",
+          f"triangle region info: {lines[1:]}")
 
 
 def check_msh(path, model, regions):
@@ -390,6 +396,30 @@ def check_sound_squares(msh, entities, scale, parts):
     check(sum(1 for t in dim_tags[interior] if t[0] == 2) == inner, "interior nodes on surfaces")
 
 
+def check_region_figures(msh, info, scale):
+    """The smallest and largest element area of each region, to six
+    significant digits, and the smallest and mean scaled Jacobian of its
+    quadrilaterals (the smallest sine of their corners), at any scale."""
+    for line in info:
+        region = int(line.split()[1].rstrip(":"))
+        quads = numpy.concatenate([b.data for b, g in zip(msh.cells, msh.cell_data["gmsh:geometrical"])
+                                   if b.type != "line" and int(g[0]) == region])
+        corner = msh.points[quads][:, :, :2]
+        rolled = numpy.roll(corner, -1, axis=1)
+        areas = 0.5 * numpy.sum(corner[:, :, 0] * rolled[:, :, 1] - rolled[:, :, 0] * corner[:, :, 1],
+                                axis=1)
+        words = line.split(", ")[3].split()
+        check(words[0] == "areas" and words[1] == f"{areas.min():.6g}"
+              and words[3] == f"{areas.max():.6g}", f"scale {scale}: {line}")
+        to_next = rolled - corner
+        to_previous = numpy.roll(corner, 1, axis=1) - corner
+        sines = ((to_next[:, :, 0] * to_previous[:, :, 1] - to_next[:, :, 1] * to_previous[:, :, 0])
+                 / (numpy.linalg.norm(to_next, axis=2) * numpy.linalg.norm(to_previous, axis=2)))
+        jacobians = sines.min(axis=1)
+        check(f"quality {jacobians.min():.3f} smallest, {jacobians.mean():.3f} mean, "
+              "0 of 0 triangles under 30 degrees" in line, f"scale {scale}: {line}")
+
+
 def check_scale_sweep(folder, parts=99, ratio=9.99):
     reference = None
     for scale in (1e-6, 1e-3, 1.0, 1e3, 1e6):
@@ -402,9 +432,9 @@ def check_scale_sweep(folder, parts=99, ratio=9.99):
             check(False, f"scale {scale}: {[r.stderr for r in results]}")
             continue
         info = results[0].stdout.splitlines()[:2]
-        check(all(line.endswith(", 0 inverted or degenerate") for line in info),
-              f"scale {scale}: {info}")
+        check(all(", 0 inverted or degenerate, " in line for line in info), f"scale {scale}: {info}")
         msh = meshio.read(msh_path)
+        check_region_figures(msh, info, scale)
         check_sound_squares(msh, msh_entities(msh_path), scale, parts)
         vtu = meshio.read(vtu_path)
         check(numpy.array_equal(vtu.points, msh.points), f"scale {scale}: VTU nodes")

@@ -126,10 +126,14 @@ TEST_F(AppControllerTest, ViewMenuShowsAgainTheToolBarsTheUserHid)
     const std::pair<QToolBar*, QString> toolBars[] = {{controller->viewCtrlToolBar, "View"},
                                                       {controller->modelingToolBar, "Model"},
                                                       {controller->meshingToolBar, "Mesh"}};
-    // The tool bars, a separator, the names toggle and Measure.
-    ASSERT_EQ(entries.size(), 6);
+    // The tool bars, a separator, the names and the mesh quality toggles, and Measure.
+    ASSERT_EQ(entries.size(), 7);
     EXPECT_EQ(entries[4], controller->actionShowNames);
-    EXPECT_EQ(entries[5], controller->actionMeasure);
+    EXPECT_EQ(entries[5], controller->actionMeshQuality);
+    EXPECT_EQ(entries[5]->text(), "Mesh Quality");
+    EXPECT_TRUE(entries[5]->isCheckable());
+    EXPECT_FALSE(entries[5]->isChecked());
+    EXPECT_EQ(entries[6], controller->actionMeasure);
     for (int row = 0; row < 3; ++row) {
         const auto& [toolBar, title] = toolBars[row];
         EXPECT_EQ(toolBar->windowTitle(), title);

@@ -260,7 +260,7 @@ TEST_F(ModelFileTest, NamesAreKeptWhereThereAreAny)
     saved.model.getSegments()[1]->setName(utf8);
     saved.model.getPatches()[1]->setName("steel");
     const std::string text = ModelFile::toText(saved.model, saved.grid);
-    EXPECT_NE(text.find("\"version\": 2,"), std::string::npos);
+    EXPECT_NE(text.find("\"version\": 3,"), std::string::npos);
     EXPECT_NE(text.find("\"name\": \"clamped\""), std::string::npos);
     std::size_t names = 0;
     for (std::size_t at = text.find("\"name\""); at != std::string::npos;
@@ -337,8 +337,8 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
     } replacements[] = {
         {"syntax error", "\"version\": 1,", "\"version\": 1", "parse error at line 4, column 8"},
         {"other format", "karvel-model", "mesh", "At /format: not a model file"},
-        {"other version", "\"version\": 1", "\"version\": 3",
-         "At /version: version 3 is not supported (1 to 2 are)"},
+        {"other version", "\"version\": 1", "\"version\": 4",
+         "At /version: version 4 is not supported (1 to 3 are)"},
         {"missing member", "\"grid\"", "\"grids\"", "At /: the member \"grid\" is missing"},
         {"unknown kind", "\"LINE\", \"points\": [1, 2]", "\"SPLINE\", \"points\": [1, 2]",
          "At /segments/1/curve/kind: unknown curve kind \"SPLINE\""},
@@ -381,6 +381,89 @@ TEST_F(ModelFileTest, DamagedTextsAreRefusedWithWhatAndWhere)
         EXPECT_TRUE(reading.content.segments.empty() && reading.content.patches.empty());
         expectSameAsPlain(c.text, reading);
     }
+}
+
+// TRIANGLE_MODEL as a version 3 file, its mesh made by the generator of the
+// code with the settings given as JSON text.
+std::string withSettings(int code, const std::string& settings)
+{
+    return edited(TRIANGLE_MODEL, {{"\"version\": 1", "\"version\": 3"},
+                                   {"\"mesh\"", "\"holes\": [], \"mesh\""},
+                                   {"\"generator\": 3", "\"generator\": " + std::to_string(code) +
+                                                            ", \"settings\": " + settings}});
+}
+
+// The settings of a quality triangle or quadrilateral mesh are written with
+// it and read back as they were; other meshes have none.
+TEST_F(ModelFileTest, MeshSettingsGoWithTheMeshesWhoseGeneratorTakesThem)
+{
+    for (const int code : {MeshGenerator::QUALITY_TRIANGLES, MeshGenerator::QUADRILATERALS}) {
+        SCOPED_TRACE(code);
+        const Reading reading = ModelFile::fromText(
+            withSettings(code, R"({"minimum angle": 25.5, "element size": 0.1})"));
+        ASSERT_TRUE(reading.status) << reading.message;
+        const Patch& patch = *reading.content.patches.at(0);
+        EXPECT_EQ(patch.getMeshGenerator(), code);
+        EXPECT_EQ(patch.getMeshSettings(), (MeshSettings{25.5, 0.1}));
+        const std::string saved = savedText(reading);
+        EXPECT_NE(saved.find("\"minimum angle\": 25.5"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\"element size\": 0.1"), std::string::npos) << saved;
+        EXPECT_EQ(savedText(ModelFile::fromText(saved)), saved);
+    }
+    ShowcaseModel showcase;
+    showcase.addTwoSquares();
+    EXPECT_EQ(ModelFile::toText(showcase.model, showcase.grid).find("settings"), std::string::npos);
+}
+
+TEST_F(ModelFileTest, BadMeshSettingsAreRefusedWithWhatAndWhere)
+{
+    const std::string good = R"({"minimum angle": 30.0, "element size": 0.0})";
+    ASSERT_TRUE(ModelFile::fromText(withSettings(4, good)).status)
+        << ModelFile::fromText(withSettings(4, good)).message;
+    const std::string at = "At /regions/0/mesh";
+    const struct {
+        const char* fault;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"no settings", replaced(withSettings(4, good), ", \"settings\": " + good, ""),
+         at + ": the member \"settings\" is missing."},
+        {"settings for a generator without any", withSettings(3, good),
+         at + "/settings: generator 3 takes no settings."},
+        {"settings not an object", withSettings(5, "[30.0, 0.0]"),
+         at + "/settings: an object is expected."},
+        {"no element size", withSettings(4, R"({"minimum angle": 30.0})"),
+         at + "/settings: the member \"element size\" is missing."},
+        {"a text for the angle", withSettings(4, R"({"minimum angle": "30", "element size": 0})"),
+         at + "/settings/minimum angle: a number is expected."},
+        {"no angle at all", withSettings(4, R"({"minimum angle": 0, "element size": 0})"),
+         at + "/settings/minimum angle: the minimum angle must be above 0."},
+        {"a negative angle", withSettings(4, R"({"minimum angle": -10.0, "element size": 0})"),
+         at + "/settings/minimum angle: the number -10.0 is out of range."},
+        {"an angle the refinement may not reach",
+         withSettings(5, R"({"minimum angle": 33.5, "element size": 0})"),
+         at + "/settings/minimum angle: the number 33.5 is out of range."},
+        {"a negative size", withSettings(4, R"({"minimum angle": 30, "element size": -0.5})"),
+         at + "/settings/element size: the number -0.5 is out of range."},
+        {"a text for the size", withSettings(4, R"({"minimum angle": 30, "element size": null})"),
+         at + "/settings/element size: a number is expected."},
+        {"a new generator in an older file",
+         replaced(withSettings(4, good), "\"version\": 3", "\"version\": 2"),
+         at + "/generator: unknown generator 4 (0 to 3 is expected)."},
+        {"an unknown generator", withSettings(6, good),
+         at + "/generator: unknown generator 6 (0 to 5 is expected)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const Reading reading = ModelFile::fromText(c.text);
+        EXPECT_FALSE(reading.status);
+        EXPECT_EQ(reading.message, c.message);
+    }
+    // The largest angle allowed is read.
+    const Reading steepest =
+        ModelFile::fromText(withSettings(4, R"({"minimum angle": 33, "element size": 1e6})"));
+    ASSERT_TRUE(steepest.status) << steepest.message;
+    EXPECT_EQ(steepest.content.patches.at(0)->getMeshSettings(), (MeshSettings{33.0, 1e6}));
 }
 
 std::string nested(std::size_t depth)

@@ -85,6 +85,27 @@ TEST_F(UndoHistoryTest, StepsKeepTheirNamesAndACommandThatChangesNothingIsNoStep
         EXPECT_FALSE(segment->isSelected()) << "undone entities come back unselected";
 }
 
+// A mesh's settings are part of the step that made it.
+TEST_F(UndoHistoryTest, MeshSettingsComeBackWithTheirSteps)
+{
+    ShowcaseModel showcase;
+    showcase.addTwoSquares();
+    model.replaceContent(showcase.model.getSegments(), showcase.model.getPatches());
+    const PatchPtr triangles = model.getPatches()[1];
+    ASSERT_EQ(triangles->getMeshGenerator(), MeshGenerator::DELAUNAY_TRIANGULATION);
+    triangles->setMeshGenerator(MeshGenerator::QUALITY_TRIANGLES);
+    triangles->setMeshSettings({22.5, 0.3});
+    history.record("Mesh", model);
+    model.getPatches()[1]->setMeshSettings({33.0, 0.0});
+    ASSERT_TRUE(history.record("Mesh", model)) << "new settings alone are a change";
+
+    ASSERT_TRUE(history.undo(model));
+    EXPECT_EQ(model.getPatches()[1]->getMeshSettings(), (MeshSettings{22.5, 0.3}));
+    EXPECT_EQ(model.getPatches()[1]->getMeshGenerator(), MeshGenerator::QUALITY_TRIANGLES);
+    ASSERT_TRUE(history.redo(model));
+    EXPECT_EQ(model.getPatches()[1]->getMeshSettings(), (MeshSettings{33.0, 0.0}));
+}
+
 // Naming is a step; a renaming that changes no name is none.
 TEST_F(UndoHistoryTest, NamesComeAndGoWithTheirSteps)
 {

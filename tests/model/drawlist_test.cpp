@@ -153,6 +153,67 @@ TEST_F(DrawListTest, SelectionChangesOnlyTheColours)
     }
 }
 
+// Shown quality puts a fill per element, in the colour of its quality,
+// before each mesh's outlines and leaves the rest of the picture as it was;
+// hidden again, the picture is the plain one.
+TEST_F(DrawListTest, MeshQualityFillsEachElementInItsColour)
+{
+    triangle->setMesh(triangle->getPoints(), {{0, 1, 2}});
+    const std::vector<DrawPrimitive> plain = DrawList::ofView(view);
+    view.setMeshQualityShown(true);
+    const std::vector<DrawPrimitive> shown = DrawList::ofView(view);
+    ASSERT_EQ(shown.size(), plain.size() + 5);
+
+    // The four squares of the bilinear mesh are ideal; the triangle (3, 0),
+    // (5, 0), (4, 2) has sides 2, √5, √5 and area 2: inscribed radius
+    // 2 / (1 + √5), circumscribed 5 / 4.
+    const double triangleQuality = 2.0 * (2.0 / (1.0 + std::sqrt(5.0))) / 1.25;
+    const std::vector<std::pair<std::size_t, double>> fills = {
+        {2, 1.0}, {3, 1.0}, {4, 1.0}, {5, 1.0}, {7, triangleQuality}};
+    for (const auto& [at, quality] : fills) {
+        SCOPED_TRACE(at);
+        const DrawPrimitive& fill = shown[at];
+        EXPECT_EQ(fill.kind, Kind::FILL);
+        EXPECT_EQ(fill.layer, DrawLayer::MESH);
+        const Color expected = DrawStyle::qualityColor(quality);
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(fill.color[c], expected[c], 1e-12);
+        expectCounterClockwiseCover(fill.points, fill.triangles, at == 7 ? 2.0 : 1.0);
+    }
+    EXPECT_EQ(shown[6].kind, Kind::LINE_LOOPS);
+    EXPECT_EQ(shown[8].kind, Kind::LINE_LOOPS);
+    std::vector<DrawPrimitive> rest = shown;
+    for (auto at = fills.rbegin(); at != fills.rend(); ++at)
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at->first));
+    for (std::size_t k = 0; k < plain.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rest[k].kind, plain[k].kind);
+        EXPECT_EQ(rest[k].color, plain[k].color);
+        EXPECT_EQ(xysOf(rest[k].points), xysOf(plain[k].points));
+    }
+
+    view.setMeshQualityShown(false);
+    EXPECT_EQ(DrawList::ofView(view).size(), plain.size());
+}
+
+// The ramp's anchors: red for poor (and inverted) elements, yellow halfway,
+// green for the ideal shape; a better element is never redder.
+TEST(DrawStyleTest, QualityColoursRunFromRedThroughYellowToGreen)
+{
+    EXPECT_EQ(DrawStyle::qualityColor(-0.4), DrawStyle::COLOR_QUALITY_POOR);
+    EXPECT_EQ(DrawStyle::qualityColor(0.0), DrawStyle::COLOR_QUALITY_POOR);
+    EXPECT_EQ(DrawStyle::qualityColor(0.5), DrawStyle::COLOR_QUALITY_FAIR);
+    EXPECT_EQ(DrawStyle::qualityColor(1.0), DrawStyle::COLOR_QUALITY_GOOD);
+    EXPECT_GT(DrawStyle::COLOR_QUALITY_POOR[0], DrawStyle::COLOR_QUALITY_POOR[1]);
+    EXPECT_GT(DrawStyle::COLOR_QUALITY_GOOD[1], DrawStyle::COLOR_QUALITY_GOOD[0]);
+    for (double q = 0.0; q < 1.0; q += 0.01) {
+        SCOPED_TRACE(q);
+        const Color worse = DrawStyle::qualityColor(q);
+        const Color better = DrawStyle::qualityColor(q + 0.01);
+        EXPECT_LE(better[0] - better[1], worse[0] - worse[1] + 1e-12);
+    }
+}
+
 TEST(DrawListEmptyTest, AnEmptyModelDrawsNothing)
 {
     AppModel model(nullptr, nullptr, nullptr);

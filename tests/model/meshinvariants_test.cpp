@@ -95,6 +95,39 @@ TEST(MeshInvariants, BoundaryPointsTakeThePlaceOfTheirCopies)
                                           before[4], before[5]}));
 }
 
+// Sound meshes of the square above, each judged by what each generator
+// makes: triangles alone, or convex quadrilaterals and a triangle per loop.
+TEST(MeshInvariants, ElementKindsFollowTheGenerator)
+{
+    const std::vector<PntPtr> nodes = points({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}});
+    const std::vector<MeshElement> triangles = {{1, 2, 3}, {1, 3, 4}, {0, 1, 4}};
+    const std::vector<MeshElement> quadAndTriangle = {{1, 2, 3, 4}, {0, 1, 4}};
+    // The quadrilateral's corner at (1, 0) is straight.
+    const std::vector<MeshElement> straightCorner = {{0, 1, 2, 3}, {0, 3, 4}};
+    const struct {
+        int code;
+        const std::vector<MeshElement>& elements;
+        std::string part; // empty when the kinds are right
+    } cases[] = {
+        {MeshGenerator::DELAUNAY_TRIANGULATION, triangles, ""},
+        {MeshGenerator::QUALITY_TRIANGLES, triangles, ""},
+        {MeshGenerator::QUALITY_TRIANGLES, quadAndTriangle, "elements/0"},
+        {MeshGenerator::QUADRILATERALS, quadAndTriangle, ""},
+        {MeshGenerator::QUADRILATERALS, triangles, "elements/1"},
+        {MeshGenerator::QUADRILATERALS, straightCorner, "elements/0"},
+        {MeshGenerator::TRANSFIN_TRILINEAR, quadAndTriangle, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.part);
+        ASSERT_TRUE(isSoundMesh(nodes, c.elements, nodes));
+        const InvariantCheck checked = checkElementKinds(c.code, nodes, c.elements, 1);
+        EXPECT_EQ(checked.status, c.part.empty()) << checked.message;
+        EXPECT_EQ(checked.part, c.part);
+    }
+    EXPECT_TRUE(checkElementKinds(MeshGenerator::QUADRILATERALS, nodes, triangles, 3).status)
+        << "a triangle for each of three loops";
+}
+
 class FoldingMeshTest : public ModelFixture {};
 
 // A bilinear map of a dart, a four-sided region with a reflex corner, turns

@@ -36,12 +36,16 @@ TEST(MeshPatch, CodeChoosesTheGenerator)
     }
 }
 
+// So do settings out of range, even for a generator that takes none.
 TEST(MeshPatch, UnknownCodeKeepsTheCurrentGenerator)
 {
     MeshPatch meshPatch;
     meshPatch.setMeshGenerator(MeshGenerator::TRANSFIN_TRILINEAR);
     meshPatch.setMeshGenerator(0);
-    meshPatch.setMeshGenerator(4);
+    meshPatch.setMeshGenerator(6);
+    meshPatch.setMeshGenerator(MeshGenerator::QUALITY_TRIANGLES, {40.0, 0.0});
+    meshPatch.setMeshGenerator(MeshGenerator::TRANSFIN_BILINEAR, {30.0, -1.0});
+    EXPECT_EQ(meshPatch.getMeshGeneratorCode(), MeshGenerator::TRANSFIN_TRILINEAR);
     EXPECT_TRUE(meshPatch.setLoops({{2, 2, 2}}));
     EXPECT_FALSE(meshPatch.setLoops({{2, 1, 2, 1}}));
 }

@@ -100,8 +100,9 @@ class ModelComparison {
             const PatchMesh& ma = pa.getMesh();
             const PatchMesh& mb = pb.getMesh();
             points(ma.points, mb.points, where + " mesh nodes");
-            if (ma.elements != mb.elements || pa.getMeshGenerator() != pb.getMeshGenerator())
-                differ(where + " mesh elements or generator");
+            if (ma.elements != mb.elements || pa.getMeshGenerator() != pb.getMeshGenerator() ||
+                pa.getMeshSettings() != pb.getMeshSettings())
+                differ(where + " mesh elements, generator or settings");
         }
     }
 

@@ -82,11 +82,11 @@ class ModelFixture : public ::testing::Test {
     }
 
     // Selects the patches and meshes them with the generator of the code.
-    void mesh(const std::vector<PatchPtr>& patches, int code)
+    void mesh(const std::vector<PatchPtr>& patches, int code, const MeshSettings& settings = {})
     {
         for (const PatchPtr& patch : patches)
             patch->setSelected(true);
-        meshPatch.setMeshGenerator(code);
+        meshPatch.setMeshGenerator(code, settings);
         model.applyMeshToSelectedPatches();
         expectSound();
     }

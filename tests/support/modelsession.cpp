@@ -166,13 +166,29 @@ std::string ModelSession::reshapeCurve()
     return "reshape " + toString(curve->getType());
 }
 
+namespace {
+
+// Settings within the valid ranges: any minimum angle down to a small one,
+// and the size from the boundary or down to a twentieth of the model's
+// extent, which keeps the meshes of a session small.
+MeshSettings meshSettings(SessionChoices& in, const BoundBox& extent)
+{
+    const double angle = MeshPatch::MAX_MINIMUM_ANGLE * (0.05 + 0.95 * in.unit());
+    if (in.flag())
+        return {angle, 0.0};
+    const double diagonal = std::hypot(extent.xmax - extent.xmin, extent.ymax - extent.ymin);
+    return {angle, diagonal * (0.05 + 0.45 * in.unit())};
+}
+
+} // namespace
+
 std::string ModelSession::meshRegions()
 {
     if (in.flag())
         for (const PatchPtr& patch : model.getPatches())
             patch->setSelected(true);
-    const int code = 1 + in.below(3);
-    meshPatch.setMeshGenerator(code);
+    const int code = 1 + in.below(5);
+    meshPatch.setMeshGenerator(code, meshSettings(in, view.getBoundBox()));
     model.applyMeshToSelectedPatches();
     return "mesh with generator " + std::to_string(code);
 }
