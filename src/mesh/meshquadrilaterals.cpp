@@ -2,6 +2,7 @@
 
 #include "compgeom/compgeom.h"
 #include "mesh/meshdelaunay.h"
+#include "mesh/meshqualitytriangles.h"
 #include "mesh/meshquality.h"
 
 #include <algorithm>
@@ -160,16 +161,20 @@ struct CoarseBoundary {
     }
 };
 
-// The triangle mesh of the region within the coarse loops. The settings'
-// element size is that of the coarse elements, which the split halves; the
-// Delaunay generator sizes its triangles by the longest loop edge and takes
-// no settings.
-MeshResult triangulate(const CoarseBoundary& coarse, [[maybe_unused]] const MeshSettings& settings)
+// The triangle mesh of the region within the coarse loops: the Delaunay
+// generator's, sized by the longest loop edge, or, when an element size is
+// set, the quality triangles' at that size (the settings' element size is
+// that of the coarse elements, which the split halves).
+MeshResult triangulate(const CoarseBoundary& coarse, const MeshSettings& settings)
 {
-    MeshDelaunay generator;
-    if (!generator.setLoops(coarse.loops))
+    std::unique_ptr<MeshGenerator> generator;
+    if (settings.elementSize > 0.0)
+        generator = std::make_unique<MeshQualityTriangles>(settings);
+    else
+        generator = std::make_unique<MeshDelaunay>();
+    if (!generator->setLoops(coarse.loops))
         return {};
-    return generator.generateMesh(coarse.points);
+    return generator->generateMesh(coarse.points);
 }
 
 bool isPositive(const Pnt2D& a, const Pnt2D& b, const Pnt2D& c)

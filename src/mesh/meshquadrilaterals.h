@@ -29,8 +29,10 @@
 // an inverted or non-convex element. The shape measures that rank pairings
 // and moves are plain double arithmetic.
 //
-// settings.elementSize > 0 is handed to the triangle step, doubled, as its
-// element size; settings.minimumAngle is not used.
+// settings.elementSize > 0 has the triangle step made by the quality
+// triangles at twice that size (the split halves it); without it the
+// triangles are sized by the longest coarse boundary edge.
+// settings.minimumAngle is not used.
 class MeshQuadrilaterals : public MeshGenerator {
   public:
     explicit MeshQuadrilaterals(const MeshSettings& settings = {});

@@ -206,3 +206,20 @@ TEST(MeshQuadrilaterals, DegenerateInputIsRefused)
         EXPECT_FALSE(meshOf(shape).status);
     }
 }
+
+// An element size below the boundary spacing fills the inside with smaller
+// elements; the boundary nodes stay the given ones.
+TEST(MeshQuadrilaterals, ElementSizeBelowTheSpacingGivesSmallerElements)
+{
+    for (const QualityShape& shape : {qualityshapes::disk(64), qualityshapes::plateWithHole()}) {
+        SCOPED_TRACE(shape.name);
+        const double spacing = Pnt2D::euclidiandistance(*shape.boundary[0], *shape.boundary[1]);
+        const MeshResult plain = meshOf(shape);
+        MeshSettings fine;
+        fine.elementSize = spacing / 2.0;
+        const MeshResult finer = meshOf(shape, fine);
+        expectFillsLoops(finer, shape);
+        EXPECT_GT(finer.elements.size(), 2 * plain.elements.size());
+        EXPECT_EQ(triangleCount(finer), 0);
+    }
+}

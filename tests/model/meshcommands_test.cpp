@@ -148,7 +148,8 @@ TEST_F(MeshCommands, EveryMeshOfAPolylineRegionHoldsItsCorners)
     createPatch();
     const PatchPtr patch = model.getPatches().back();
 
-    for (int generator : {MeshGenerator::DELAUNAY_TRIANGULATION}) {
+    for (int generator : {MeshGenerator::DELAUNAY_TRIANGULATION, MeshGenerator::QUALITY_TRIANGLES,
+                          MeshGenerator::QUADRILATERALS}) {
         SCOPED_TRACE(generator);
         mesh({patch}, generator);
         const PatchMesh& result = patch->getMesh();
