@@ -112,6 +112,9 @@ TEST_F(TypedPointsTest, ABadEntryChangesNothingAndSaysWhy)
         QTest::keyClick(controller->pointEntry, Qt::Key_Backspace);
         EXPECT_FALSE(status().contains(c.reason));
     }
+    // Nothing was recorded: undo only drops the curve in progress.
+    controller->actionUndo->trigger();
+    EXPECT_FALSE(controller->getCollector()->isCollecting());
     EXPECT_FALSE(controller->actionUndo->isEnabled());
 }
 
