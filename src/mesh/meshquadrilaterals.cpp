@@ -4,6 +4,7 @@
 #include "mesh/meshdelaunay.h"
 #include "mesh/meshqualitytriangles.h"
 #include "mesh/meshquality.h"
+#include "mesh/triangleloops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,25 +38,8 @@ constexpr double FOUR_ABOUT_INNER_WEIGHT = 0.1;
 // sharp corner, in radians.
 constexpr double FLAT_ENOUGH = 200.0 * M_PI / 180.0;
 
-struct LoopRange {
-    std::size_t begin = 0;
-    std::size_t size = 0;
-};
-
-// The loops in the given points, the outer one first; none when the points
-// do not add up to the sizes.
-std::vector<LoopRange> loopRanges(const std::vector<std::size_t>& sizes, std::size_t pointCount)
-{
-    std::vector<LoopRange> loops;
-    std::size_t begin = 0;
-    for (std::size_t size : sizes) {
-        loops.push_back({begin, size});
-        begin += size;
-    }
-    if (begin != pointCount)
-        return {};
-    return loops;
-}
+using TriangleLoops::LoopRange;
+using TriangleLoops::loopRanges;
 
 std::uint64_t sideKey(int u, int v)
 {

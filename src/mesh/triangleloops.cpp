@@ -259,6 +259,8 @@ class HoleEdges {
     std::set<std::pair<int, int>> directed;
 };
 
+} // namespace
+
 // The loops in the given points, the outer one first: all the points when
 // no sizes are set, none when the points do not add up to the sizes.
 std::vector<LoopRange> loopRanges(const std::vector<std::size_t>& loopSizes, std::size_t pointCount)
@@ -275,8 +277,6 @@ std::vector<LoopRange> loopRanges(const std::vector<std::size_t>& loopSizes, std
         return {};
     return loops;
 }
-
-} // namespace
 
 double longestEdge(const std::vector<PntPtr>& pts, const std::vector<LoopRange>& loops)
 {

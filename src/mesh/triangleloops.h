@@ -38,6 +38,11 @@ template <typename Edge> void forEachLoopEdge(const std::vector<LoopRange>& loop
 
 double longestEdge(const std::vector<PntPtr>& pts, const std::vector<LoopRange>& loops);
 
+// The loops in the given points, the outer one first: all the points when
+// no sizes are set, none when the points do not add up to the sizes.
+std::vector<LoopRange> loopRanges(const std::vector<std::size_t>& loopSizes,
+                                  std::size_t pointCount);
+
 // Points per loop of the subdivision counts, into loopSizes: one loop is
 // taken as it is, whatever its counts, and leaves loopSizes empty (all the
 // points given are then its points); of several loops each must have counts
