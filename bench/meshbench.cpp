@@ -1,5 +1,6 @@
 #include "compgeom/decimaltext.h"
 #include "mesh/meshdelaunay.h"
+#include "pairedratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,8 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <triangle.h>
-}
+// Last: the library's header defines short macro names.
+#include "librarycall.h"
 
 namespace {
 
@@ -64,91 +64,27 @@ void BM_DelaunayGenerateMeshWithHoles(benchmark::State& state)
     }
 }
 
-// The library's input for the same points, boundary segments and area bound
-// as the generator gives it, and the call alone, without the filtering and
-// renumbering around it.
-class LibraryCall {
-  public:
-    explicit LibraryCall(const std::vector<PntPtr>& boundary)
-    {
-        const int n = static_cast<int>(boundary.size());
-        for (int i = 0; i < n; ++i) {
-            coords.push_back(boundary[i]->x);
-            coords.push_back(boundary[i]->y);
-            segments.push_back(i);
-            segments.push_back((i + 1) % n);
-        }
-        const double edge = Pnt2D::euclidiandistance(*boundary[0], *boundary[1]);
-        options = "pzQYa" + DecimalText::fromDouble(edge * edge * std::sqrt(3.0) / 4.0);
-    }
-
-    void run()
-    {
-        triangulateio in{};
-        in.pointlist = coords.data();
-        in.numberofpoints = static_cast<int>(coords.size() / 2);
-        in.segmentlist = segments.data();
-        in.numberofsegments = static_cast<int>(segments.size() / 2);
-        triangulateio out{};
-        triangulate(options.data(), &in, &out, nullptr);
-        benchmark::DoNotOptimize(out.numberoftriangles);
-        trifree(out.pointlist);
-        trifree(out.pointmarkerlist);
-        trifree(out.trianglelist);
-        trifree(out.segmentlist);
-        trifree(out.segmentmarkerlist);
-    }
-
-  private:
-    std::vector<REAL> coords;
-    std::vector<int> segments;
-    std::string options;
-};
-
 void BM_DelaunayLibraryOnly(benchmark::State& state)
 {
-    LibraryCall library(circleBoundary(static_cast<int>(state.range(0))));
+    const std::vector<PntPtr> boundary = circleBoundary(static_cast<int>(state.range(0)));
+    LibraryCall library(boundary, {std::vector<int>(boundary.size(), 1)});
     for (auto _ : state)
         library.run();
 }
 
-template <typename Work> double secondsOf(Work work)
-{
-    const std::clock_t start = std::clock();
-    work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
-// The generator's time over the library's alone, read from pairs of runs
-// one right after the other (in turns, which goes first), so that both of a
-// pair see the same load on a shared machine. Each run is timed in processor
-// time, which leaves out the time other processes take. The counter "ratio"
-// is the median of the pairs' ratios.
+// The generator's time over the library's alone, as the median ratio of
+// pairs of runs.
 void BM_DelaunayOverLibrary(benchmark::State& state)
 {
     const std::vector<PntPtr> boundary = circleBoundary(static_cast<int>(state.range(0)));
-    LibraryCall library(boundary);
+    LibraryCall library(boundary, {std::vector<int>(boundary.size(), 1)});
     auto generate = [&] {
         MeshDelaunay generator;
         generator.setLoops({std::vector<int>(boundary.size(), 1)});
         benchmark::DoNotOptimize(generator.generateMesh(boundary));
     };
     auto runLibrary = [&] { library.run(); };
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        double libraryTime = 0.0;
-        double generatorTime = 0.0;
-        if (ratios.size() % 2 == 0) {
-            libraryTime = secondsOf(runLibrary);
-            generatorTime = secondsOf(generate);
-        } else {
-            generatorTime = secondsOf(generate);
-            libraryTime = secondsOf(runLibrary);
-        }
-        ratios.push_back(generatorTime / libraryTime);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio"] = ratios[ratios.size() / 2];
+    medianRatioOfPairs(state, generate, runLibrary);
 }
 
 } // namespace
