@@ -21,11 +21,6 @@ namespace {
 
 using TriangleLoops::LoopRange;
 
-// The library's angle refinement is sure to end only up to about 20.7
-// degrees; in practice it ends up to about 33, while at 34 it already gives
-// up with worse triangles on a disk. A larger minimum angle is taken as this.
-constexpr double LARGEST_MINIMUM_ANGLE = 33.0;
-
 // A triangle's area bound over that of the equilateral triangle whose side
 // is the size asked for. The library's triangles fill their bound only in
 // part; with this factor, measured on the quality shapes, the element count
@@ -62,7 +57,8 @@ std::string refinementSwitches(double minimumAngle)
 {
     std::string options = "rpzQYa";
     if (minimumAngle > 0.0)
-        options += "q" + DecimalText::fromDouble(std::min(minimumAngle, LARGEST_MINIMUM_ANGLE));
+        options += "q" + DecimalText::fromDouble(
+                             std::min(minimumAngle, MeshQualityTriangles::LARGEST_MINIMUM_ANGLE));
     return options;
 }
 

@@ -21,6 +21,12 @@
 // neighbouring regions stay conforming.
 class MeshQualityTriangles : public MeshGenerator {
   public:
+    // The library's angle refinement is sure to end only up to about 20.7
+    // degrees; in practice it ends up to about 33, while at 34 it already
+    // gives up with worse triangles on a disk. A larger minimum angle is
+    // taken as this.
+    static constexpr double LARGEST_MINIMUM_ANGLE = 33.0;
+
     explicit MeshQualityTriangles(const MeshSettings& settings = {});
 
     bool setLoops(const MeshLoops& loops) override;

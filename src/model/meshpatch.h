@@ -3,6 +3,7 @@
 
 #include "model/displayflag.h"
 #include "mesh/meshgenerator.h"
+#include "mesh/meshqualitytriangles.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +14,8 @@
 // setMeshGenerator.
 class MeshPatch : public DisplayFlag {
   public:
-    // The largest minimum angle the quality triangle generator honours: a
-    // little above it the library's refinement may not end.
-    static constexpr double MAX_MINIMUM_ANGLE = 33.0;
+    // The largest minimum angle the quality triangle generator honours.
+    static constexpr double MAX_MINIMUM_ANGLE = MeshQualityTriangles::LARGEST_MINIMUM_ANGLE;
 
     // Whether the generator of the code sizes its elements by MeshSettings
     // (the quality triangles and quadrilaterals), and whether it keeps to
