@@ -485,10 +485,15 @@ void AppController::exportMesh()
         tr("Gmsh mesh (*.msh);;VTK unstructured grid (*.vtu);;SVG picture (*.svg)"), &filter);
     if (path.isEmpty())
         return;
+    exportMeshFile(withFilterSuffix(path, filter));
+}
+
+QString AppController::withFilterSuffix(const QString& path, const QString& filter)
+{
     const QRegularExpressionMatch suffix =
         QRegularExpression(QStringLiteral("\\*(\\.\\w+)")).match(filter);
     const bool addSuffix = QFileInfo(path).suffix().isEmpty() && suffix.hasMatch();
-    exportMeshFile(addSuffix ? path + suffix.captured(1) : path);
+    return addSuffix ? path + suffix.captured(1) : path;
 }
 
 bool AppController::exportMeshFile(const QString& path)

@@ -76,6 +76,9 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     // tells the user of a failure in an "Attention" box and returns false.
     bool openModelFile(const QString& path);
     bool saveModelFile(const QString& path);
+    // The path with the extension of the file window's filter (as "(*.msh)")
+    // when it has none of its own.
+    static QString withFilterSuffix(const QString& path, const QString& filter);
     bool exportMeshFile(const QString& path);
 
     // Called when a model command is over: records it as one undo step named

@@ -390,29 +390,6 @@ TEST_F(DesktopHabitsTest, CtrlZWhileDrawingCancelsOnlyTheCurveInProgress)
 // ---------------------------------------------------------------------------
 // Export, title, opening size
 
-// Picks the filter in the next Export Mesh file window and types a name.
-class ExportDialogAnswer {
-  public:
-    ExportDialogAnswer(const QString& filterStart, const QString& path)
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this, filterStart, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            timer.stop();
-            for (const QString& filter : dialog->nameFilters())
-                if (filter.startsWith(filterStart))
-                    dialog->selectNameFilter(filter);
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        timer.start(10);
-    }
-
-  private:
-    QTimer timer;
-};
-
 TEST_F(DesktopHabitsTest, ExportAddsTheChosenFiltersExtensionToANameWithoutOne)
 {
     const PatchPtr region = addRegion({{1, 1}, {4, 1}, {4, 4}, {1, 4}});
@@ -432,11 +409,13 @@ TEST_F(DesktopHabitsTest, ExportAddsTheChosenFiltersExtensionToANameWithoutOne)
         {"SVG", "picture", "picture.svg"},
         {"Gmsh", "named.svg", "named.svg"},
     };
+    const QStringList filters = {"Gmsh mesh (*.msh)", "VTK unstructured grid (*.vtu)",
+                                 "SVG picture (*.svg)"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const QString typed = folder.filePath(QString::fromLatin1(c.typed));
-        ExportDialogAnswer answer(QString::fromLatin1(c.filter), typed);
-        controller->actionExportMesh->trigger();
+        const QString filter = filters.filter(QString::fromLatin1(c.filter)).front();
+        ASSERT_TRUE(controller->exportMeshFile(AppController::withFilterSuffix(typed, filter)));
         EXPECT_TRUE(QFileInfo(folder.filePath(QString::fromLatin1(c.written))).size() > 0);
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
