@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ make cmake qtbase5-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
           libgtest-dev libbenchmark-dev libtriangle-dev nlohmann-json3-dev python3 python3-meshio
-          clang libclang-rt-14-dev clang-format git)
+          clang libclang-rt-14-dev clang-format git
+          pybind11-dev python3-dev python3-numpy python3-pytest libdxflib-dev python3-ezdxf)
 
 as_root() {
     if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
