@@ -286,9 +286,79 @@ class SideMidpoints {
         return found != midpoints.end() && found->second == UNSPLIT;
     }
 
+    // The boundary point skipped on the coarse boundary side u v, or UNSPLIT
+    // when u v is no coarse boundary side or an unsplit one. Asked before
+    // the split adds the inner sides' midpoints.
+    int boundaryMidpoint(int u, int v) const
+    {
+        const auto found = midpoints.find(sideKey(u, v));
+        return found == midpoints.end() ? UNSPLIT : found->second;
+    }
+
   private:
     std::unordered_map<std::uint64_t, int> midpoints;
 };
+
+// Whether the split would give a quadrilateral a corner that does not turn
+// left (exact test): at a corner of the coarse element between two coarse
+// boundary sides, where the boundary points skipped on them and the corner
+// lie on a straight wall or turn away from the region. That happens where
+// the coarse loop cuts a corner of the region on either side.
+bool hasFlatCorner(const MeshElement& e, const SideMidpoints& midpoints, const QuadMesh& mesh)
+{
+    const std::size_t n = e.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int here = e[i];
+        const int before = midpoints.boundaryMidpoint(e[(i + n - 1) % n], here);
+        const int after = midpoints.boundaryMidpoint(here, e[(i + 1) % n]);
+        if (before != UNSPLIT && after != UNSPLIT &&
+            !isPositive(mesh.at[before], mesh.at[here], mesh.at[after]))
+            return true;
+    }
+    return false;
+}
+
+// Flips the inner side of each coarse triangle with a flat corner, so that
+// the corner's two boundary sides belong to two triangles, when both new
+// triangles run counter-clockwise and have no flat corner (exact tests).
+// A triangle that cannot be mended stays, and the mesh is refused later.
+void flipFlatCorners(std::vector<MeshElement>& triangles, const SideMidpoints& midpoints,
+                     const QuadMesh& mesh)
+{
+    std::unordered_map<std::uint64_t, std::size_t> triangleOnSide;
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        for (std::size_t i = 0; i < 3; ++i)
+            triangleOnSide[directedKey(triangles[t][i], triangles[t][(i + 1) % 3])] = t;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        if (!hasFlatCorner(triangles[t], midpoints, mesh))
+            continue;
+        for (std::size_t i = 0; i < 3; ++i) {
+            // The triangle a b c, flat at b; its neighbour a' d c' across c a.
+            const int a = triangles[t][i];
+            const int b = triangles[t][(i + 1) % 3];
+            const int c = triangles[t][(i + 2) % 3];
+            const auto across = triangleOnSide.find(directedKey(a, c));
+            if (midpoints.boundaryMidpoint(c, a) != UNSPLIT || across == triangleOnSide.end())
+                continue;
+            const std::size_t u = across->second;
+            const MeshElement& other = triangles[u];
+            const int d = other[0] != a && other[0] != c   ? other[0]
+                          : other[1] != a && other[1] != c ? other[1]
+                                                           : other[2];
+            const MeshElement first = {a, b, d};
+            const MeshElement second = {b, c, d};
+            if (!mesh.isStrictlyConvex(first) || !mesh.isStrictlyConvex(second) ||
+                hasFlatCorner(first, midpoints, mesh) || hasFlatCorner(second, midpoints, mesh))
+                continue;
+            triangles[t] = first;
+            triangles[u] = second;
+            for (std::size_t k : {t, u})
+                for (std::size_t j = 0; j < 3; ++j)
+                    triangleOnSide[directedKey(triangles[k][j], triangles[k][(j + 1) % 3])] = k;
+            break;
+        }
+    }
+}
 
 bool hasUnsplitSide(const MeshElement& t, const SideMidpoints& midpoints)
 {
@@ -367,7 +437,8 @@ std::vector<MeshElement> pairTriangles(const std::vector<MeshElement>& triangles
             const MeshElement& u = triangles[other->second];
             const int d = u[0] != a && u[0] != b ? u[0] : u[1] != a && u[1] != b ? u[1] : u[2];
             const MeshElement quad = {a, d, b, c};
-            if (mesh.isStrictlyConvex(quad) || fillsSharpCorner(quad, sharp, mesh))
+            if ((mesh.isStrictlyConvex(quad) || fillsSharpCorner(quad, sharp, mesh)) &&
+                !hasFlatCorner(quad, midpoints, mesh))
                 pairings.push_back({mesh.quality(quad), other->second, t, quad});
         }
     }
@@ -691,11 +762,12 @@ MeshResult MeshQuadrilaterals::generateMesh(const std::vector<PntPtr>& bdryPts)
     for (const PntPtr& p : bdryPts)
         mesh.addNode(*p);
     mesh.innerFrom = static_cast<int>(bdryPts.size());
-    const std::vector<MeshElement> coarseTris = coarseTriangles(triangles, coarse, mesh);
+    std::vector<MeshElement> coarseTris = coarseTriangles(triangles, coarse, mesh);
     if (coarseTris.empty())
         return {};
 
     SideMidpoints midpoints(coarse);
+    flipFlatCorners(coarseTris, midpoints, mesh);
     const std::vector<bool> sharp = sharpCorners(coarse, mesh.at.size());
     for (const MeshElement& e : pairTriangles(coarseTris, midpoints, sharp, mesh))
         split(e, midpoints, mesh);

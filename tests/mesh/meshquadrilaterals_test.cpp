@@ -223,3 +223,19 @@ TEST(MeshQuadrilaterals, ElementSizeBelowTheSpacingGivesSmallerElements)
         EXPECT_EQ(triangleCount(finer), 0);
     }
 }
+
+// With an element size, the triangle step may leave a coarse triangle whose
+// two boundary sides skip a corner of the region on either side of a point
+// on a straight wall: split as it is, that point would be a straight corner
+// of a quadrilateral. Every shape still meshes into convex quadrilaterals.
+TEST(MeshQuadrilaterals, ElementSizeAtTheSpacingMeshesEveryShape)
+{
+    for (const QualityShape& shape : qualityshapes::all()) {
+        SCOPED_TRACE(shape.name);
+        MeshSettings settings;
+        settings.elementSize = Pnt2D::euclidiandistance(*shape.boundary[0], *shape.boundary[1]);
+        const MeshResult mesh = meshOf(shape, settings);
+        expectFillsLoops(mesh, shape);
+        EXPECT_EQ(triangleCount(mesh), 0);
+    }
+}
