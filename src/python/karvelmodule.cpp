@@ -31,8 +31,10 @@ the model and export its meshes, all without the window:
 
     model = karvel.Model()
     sides = model.add_polyline([(0, 0), (4, 0), (4, 2), (0, 2), (0, 0)])
-    plate = model.create_region(sides)
-    model.subdivide(sides, 8)
+    hole = model.add_circle((2, 1), 0.5)
+    plate = model.create_region(sides + [hole])
+    model.name(hole, "hole")
+    model.subdivide(sides + [hole], element_size=0.25)
     model.mesh(plate, "quality_triangles", minimum_angle=30)
     model.export("plate.msh")
     arrays = model.mesh_arrays()   # nodes, triangles, ... as numpy arrays
@@ -42,7 +44,10 @@ karvel.Error with the text of the window's "Attention" box, and leaves the
 model as it was. There is no undo: a script is its own history.
 
 Points are sequences of two numbers: (x, y), [x, y] or a row of a numpy
-array. Curves and regions are handles (karvel.Curve, karvel.Region) that
+array. add_line, add_circle and add_arc return the new Curve; add_polyline,
+add_quad_bezier and add_cubic_bezier return a list of Curves: one, or the
+pieces of a curve that crosses itself, cut there as a drawn curve is.
+Commands that take entities take one or an iterable of them. Curves and regions are handles (karvel.Curve, karvel.Region) that
 stay valid while their entity is in the model. Commands that remove or
 replace entities make their handles stale: delete; intersect and join, which
 replace the curves they cut or merge by new ones (and return those); any
@@ -384,11 +389,18 @@ void bindRegion(py::module_& module)
         .def("__repr__", [](const RegionHandle& region) { return describe(region); });
 }
 
-std::vector<CurveHandle> addCircle(ScriptModel& model, const Pnt2D& center, double radius)
+// A line, a circle or an arc never crosses itself, so it is added whole, as
+// one curve.
+CurveHandle addWhole(ScriptModel& model, CurveType kind, const std::vector<Pnt2D>& points)
+{
+    return model.addCurve(kind, points).front();
+}
+
+CurveHandle addCircle(ScriptModel& model, const Pnt2D& center, double radius)
 {
     if (!(radius > 0.0))
         throw py::value_error("The radius must be a number greater than 0.");
-    return model.addCurve(CurveType::CIRCLE, {center, Pnt2D(center.x + radius, center.y)});
+    return addWhole(model, CurveType::CIRCLE, {center, Pnt2D(center.x + radius, center.y)});
 }
 
 void bindCurveCommands(py::class_<ScriptModel>& model)
@@ -397,10 +409,9 @@ void bindCurveCommands(py::class_<ScriptModel>& model)
         .def(
             "add_line",
             [](ScriptModel& self, const Pnt2D& start, const Pnt2D& end) {
-                return self.addCurve(CurveType::LINE, {start, end});
+                return addWhole(self, CurveType::LINE, {start, end});
             },
-            py::arg("start"), py::arg("end"),
-            "Adds the line from start to end; returns [the new Curve].")
+            py::arg("start"), py::arg("end"), "Adds the line from start to end; returns its Curve.")
         .def(
             "add_polyline",
             [](ScriptModel& self, const std::vector<Pnt2D>& points) {
@@ -428,23 +439,23 @@ void bindCurveCommands(py::class_<ScriptModel>& model)
             "returns the new Curves (pieces in order where it crosses itself).")
         .def("add_circle", &addCircle, py::arg("center"), py::arg("radius"),
              "Adds the circle of the centre and radius, starting and ending at its point "
-             "(cx + radius, cy); returns [the new Curve].")
+             "(cx + radius, cy); returns its Curve.")
         .def(
             "add_circle",
             [](ScriptModel& self, const Pnt2D& center, const Pnt2D& start) {
-                return self.addCurve(CurveType::CIRCLE, {center, start});
+                return addWhole(self, CurveType::CIRCLE, {center, start});
             },
             py::arg("center"), py::arg("start"),
-            "Adds the circle of the centre through start, where it starts and ends; returns "
-            "[the new Curve].")
+            "Adds the circle of the centre through start, where it starts and ends; returns its "
+            "Curve.")
         .def(
             "add_arc",
             [](ScriptModel& self, const Pnt2D& center, const Pnt2D& start, const Pnt2D& end) {
-                return self.addCurve(CurveType::CIRCLEARC, {center, start, end});
+                return addWhole(self, CurveType::CIRCLEARC, {center, start, end});
             },
             py::arg("center"), py::arg("start"), py::arg("end"),
             "Adds the circle arc of the centre from start counter-clockwise to the direction of "
-            "end (the arc ends on its circle); returns [the new Curve].");
+            "end (the arc ends on its circle); returns its Curve.");
 }
 
 void bindModelCommands(py::class_<ScriptModel>& model)
