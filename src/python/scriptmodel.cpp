@@ -89,25 +89,6 @@ EntityHandle<Entity>::forCommandOf(const ModelDocument& commandDocument) const
 template class EntityHandle<Segment>;
 template class EntityHandle<Patch>;
 
-const std::vector<ScriptModel::GeneratorName>& ScriptModel::generatorNames()
-{
-    static const std::vector<GeneratorName> names = {
-        {"delaunay", MeshGenerator::DELAUNAY_TRIANGULATION},
-        {"bilinear", MeshGenerator::TRANSFIN_BILINEAR},
-        {"trilinear", MeshGenerator::TRANSFIN_TRILINEAR},
-        {"quality_triangles", MeshGenerator::QUALITY_TRIANGLES},
-        {"quadrilaterals", MeshGenerator::QUADRILATERALS}};
-    return names;
-}
-
-std::optional<int> ScriptModel::generatorCode(const std::string& name)
-{
-    for (const GeneratorName& generator : generatorNames())
-        if (name == generator.name)
-            return generator.code;
-    return std::nullopt;
-}
-
 ScriptModel::ScriptModel() : document(std::make_shared<ModelDocument>()) {}
 
 ScriptModel ScriptModel::open(const std::string& path)

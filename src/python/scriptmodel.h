@@ -5,7 +5,6 @@
 #include "python/mesharrays.h"
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,15 +71,6 @@ using RegionHandle = EntityHandle<Patch>;
 // handles and raise ScriptError with the window's message when they refuse.
 class ScriptModel {
   public:
-    // A mesh generator's name in scripts and its code.
-    struct GeneratorName {
-        const char* name;
-        int code;
-    };
-    static const std::vector<GeneratorName>& generatorNames();
-    // The code of the named generator; none for an unknown name.
-    static std::optional<int> generatorCode(const std::string& name);
-
     ScriptModel();
     static ScriptModel open(const std::string& path);
 

@@ -197,9 +197,11 @@ def test_open_refuses_a_missing_or_damaged_file(tmp_path, text, message):
     lambda m, c: m.mesh(c, "delaunay"),
     lambda m, c: m.delete("curve"),
     lambda m, c: m.name([c, 3], "x"),
+    lambda m, c: m.delete(x for x in [c[0], 3]),
     lambda m, c: m.add_circle((0, 0), -1),
 ], ids=["unknown generator", "count and size", "neither count nor size", "region of regions",
-        "mesh of curves", "delete a text", "name a number", "negative radius"])
+        "mesh of curves", "delete a text", "name a number", "generator with a number",
+        "negative radius"])
 def test_a_misused_command_raises_a_python_error_and_changes_nothing(call, saved):
     model = karvel.Model()
     curves = lines_through(model, [(0, 0), (1, 0), (1, 1)])
@@ -208,6 +210,18 @@ def test_a_misused_command_raises_a_python_error_and_changes_nothing(call, saved
     with pytest.raises((TypeError, ValueError)):
         call(model, curves)
     assert saved(model) == before
+
+
+@pytest.mark.parametrize("given", [lambda sides: sides[0], lambda sides: sides[:1],
+                                   lambda sides: tuple(sides[:1]),
+                                   lambda sides: (s for s in sides[:1])])
+def test_a_command_takes_one_entity_or_any_iterable_of_them(given, saved):
+    one, many = karvel.Model(), karvel.Model()
+    for model in (one, many):
+        lines_through(model, [(0, 0), (1, 0), (1, 1)])
+    one.name(one.curves[0], "wall")
+    many.name(given(many.curves), "wall")
+    assert saved(many) == saved(one)
 
 
 def test_intersect_cuts_both_curves_at_their_crossing_and_returns_the_pieces():
