@@ -44,14 +44,17 @@ const std::vector<PatchPtr>& listOf(const AppModel& model, const Patch*)
     return model.getPatches();
 }
 
-// Keeps the caller's floating-point environment across a command. The
-// triangulation library sets the x87 control word for its exact arithmetic
-// (traps on invalid operations, division by zero and overflow among it) and
-// leaves it so; Python's own long double arithmetic, numpy's among it, would
-// then stop the interpreter with SIGFPE.
+// Keeps the caller's floating-point environment out of a command and the
+// command's out of the caller. The triangulation library unmasks the x87
+// traps of invalid operations, division by zero and overflow for its exact
+// arithmetic and leaves them so: a flag that Python's long double arithmetic
+// (numpy's among it) left raised would then trap inside the library, and
+// one the library leaves raised would trap in the interpreter. The command
+// starts with clear flags and every trap masked; the caller gets its own
+// environment back.
 class FloatingPointEnvironmentKept {
   public:
-    FloatingPointEnvironmentKept() { std::fegetenv(&caller); }
+    FloatingPointEnvironmentKept() { std::feholdexcept(&caller); }
     ~FloatingPointEnvironmentKept() { std::fesetenv(&caller); }
     FloatingPointEnvironmentKept(const FloatingPointEnvironmentKept&) = delete;
     FloatingPointEnvironmentKept& operator=(const FloatingPointEnvironmentKept&) = delete;

@@ -20,7 +20,7 @@ class ScriptError : public std::runtime_error {
 // A script's reference to a curve (Entity = Segment) or a region (Patch) of
 // one model. It does not keep the entity alive, and it answers only while
 // the entity is in its model: once a command removed or replaced the entity,
-// or Open replaced the model's content, it raises ScriptError.
+// it raises ScriptError.
 template <typename Entity> class EntityHandle {
   public:
     using EntityPtr = std::shared_ptr<Entity>;

@@ -2,6 +2,8 @@
 karvel.Error with the window's text and leave the model as it was."""
 
 import math
+import subprocess
+import sys
 import types
 import warnings
 
@@ -378,3 +380,24 @@ def test_a_loop_of_an_odd_number_of_edges_gives_the_quadrilaterals_one_triangle_
     assert "triangle" in str(caught[0].message)
     arrays = model.mesh_arrays()
     assert len(arrays.triangles) == 1 and len(arrays.quadrilaterals) > 0
+
+
+def test_meshing_leaves_the_interpreters_floating_point_arithmetic_as_it_was():
+    # The triangulation library unmasks the x87 traps for its exact
+    # arithmetic. Were they left so, numpy's long double division by zero
+    # would stop the interpreter with SIGFPE; were the flag it raises left
+    # for the next meshing, the library would stop there. It runs apart, so
+    # that such a stop fails this test alone.
+    script = """
+import karvel, numpy
+model = karvel.Model()
+sides = [model.add_line(a, b) for a, b in [((0, 0), (1, 0)), ((1, 0), (0, 1)), ((0, 1), (0, 0))]]
+region = model.create_region(sides)
+model.subdivide(sides, 3)
+for generator in ("delaunay", "quality_triangles"):
+    model.mesh(region, generator)
+    with numpy.errstate(all="ignore"):
+        print(numpy.longdouble(1) / numpy.longdouble(0))
+"""
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert (run.returncode, run.stdout.split()) == (0, ["inf", "inf"])
