@@ -538,14 +538,7 @@ void AppModel::intersectSelectedSegments()
         popupMessage(INTERSECT_TWO);
         return;
     }
-    intersectTwoSegments(selected[0], selected[1]);
-}
-
-void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB)
-{
-    const CommandResult result = intersect(segA, segB);
-    if (!result.status)
-        popupMessage(result.message);
+    intersect(selected[0], selected[1]);
 }
 
 CommandResult AppModel::intersect(const SegmentPtr& segA, const SegmentPtr& segB)
@@ -555,6 +548,16 @@ CommandResult AppModel::intersect(const SegmentPtr& segA, const SegmentPtr& segB
         return refused("Cannot intersect:\n", given.message);
     if (segA == segB)
         return {false, INTERSECT_TWO, {}, {}};
+    return {true, {}, intersectTwoSegments(segA, segB), {}};
+}
+
+// The segments are copied: the arguments may be entries of the model's own
+// list, which the command changes.
+std::vector<SegmentPtr> AppModel::intersectTwoSegments(const SegmentPtr& first,
+                                                       const SegmentPtr& second)
+{
+    const SegmentPtr segA = first;
+    const SegmentPtr segB = second;
     const ChangeNotice notice(*this, controller);
     segmentsChanged();
     // Each segment snaps onto the other's polyline as it stands then.
@@ -567,7 +570,7 @@ CommandResult AppModel::intersect(const SegmentPtr& segA, const SegmentPtr& segB
         CurveCrossings::crossingCuts(*segA->getCurve(), segA->getPolylinePts(), *segB->getCurve(),
                                      segB->getPolylinePts(), DIST_TOL);
     if (!common.status)
-        return {true, {}, {segA, segB}, {}};
+        return {segA, segB};
     // A's pieces that lie on B are dropped, so a shared stretch survives once,
     // as B's piece.
     const std::vector<SegmentPtr> piecesA = segA->split(common.cutsA.params, common.cutsA.pts);
@@ -583,7 +586,7 @@ CommandResult AppModel::intersect(const SegmentPtr& segA, const SegmentPtr& segB
         addSegment(piece);
     invalidatePatches({segA, segB});
     removeSegments({segA, segB});
-    return {true, {}, added, {}};
+    return added;
 }
 
 void AppModel::joinSelectedSegments()
@@ -600,8 +603,11 @@ void AppModel::joinSelectedSegments()
         popupMessage(result.message);
 }
 
-CommandResult AppModel::join(const SegmentPtr& segA, const SegmentPtr& segB)
+// The segments are copied, as by intersectTwoSegments.
+CommandResult AppModel::join(const SegmentPtr& first, const SegmentPtr& second)
 {
+    const SegmentPtr segA = first;
+    const SegmentPtr segB = second;
     const std::string heading = "Cannot join segments:\n";
     const Entities given = entitiesOf(*this, {segA, segB}, {});
     if (!given.status)

@@ -139,8 +139,9 @@ class AppModel {
 
     // Cuts the two selected segments at all their common points.
     void intersectSelectedSegments();
-    // intersect without its result.
-    void intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB);
+    // intersect's work without its checks: the two segments may also be
+    // outside the model. Returns the segments that now stand for them.
+    std::vector<SegmentPtr> intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB);
 
     // Merges the two selected segments that meet end to end.
     void joinSelectedSegments();
