@@ -269,8 +269,8 @@ their meshes.)")
 
 generator is one of karvel.GENERATORS: "delaunay", "bilinear" (four
 curves, opposite ones subdivided alike), "trilinear" (three curves
-subdivided alike), "quality_triangles" or "quadrilaterals" (loops of an
-even number of edges). minimum_angle (degrees, at most 33) is kept by
+subdivided alike), "quality_triangles" or "quadrilaterals" (a loop of an
+odd number of edges gives one triangle). minimum_angle (degrees, at most 33) is kept by
 "quality_triangles"; element_size sizes the elements of
 "quality_triangles" and "quadrilaterals" (0: from the boundary spacing).
 
