@@ -27,7 +27,8 @@ class UserMessenger;
 // uses, take the selection, call it and pass a refusal to the messenger.
 // An entity given to a command that is not in the model (deleted, or
 // replaced by a command such as Intersect) is refused with
-// NO_LONGER_CURVE or NO_LONGER_REGION after the command's heading.
+// NO_LONGER_CURVE or NO_LONGER_REGION after the command's heading. The
+// lists and entities given may be the model's own (getSegments()).
 class AppModel {
   public:
     // Two end points closer than this count as one point when the model

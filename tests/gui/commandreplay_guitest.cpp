@@ -117,6 +117,8 @@ class CommandReplayTest : public MeshWindowFixture {
             model().getSegments().at(k)->setSelected(true);
         for (std::size_t k : command.regions)
             model().getPatches().at(k)->setSelected(true);
+        // As after a pick: the status bar and the Name action follow.
+        controller->showStatus();
     }
 
     QRadioButton* generatorButton(MeshPatchDialog* dialog, int code) const
@@ -159,7 +161,8 @@ class CommandReplayTest : public MeshWindowFixture {
             break;
         case Kind::NAME: {
             const NameDialogAnswer answer(command.text.c_str());
-            controller->nameSelection();
+            controller->actionName->trigger();
+            EXPECT_TRUE(answer.shown);
             break;
         }
         case Kind::SUBDIVIDE: {
