@@ -1,16 +1,17 @@
 // karvel-mesh: writes the meshes of a model file without the window.
 
+#include "io/conformingmesh.h"
+#include "io/meshexport.h"
+#include "io/modeldocument.h"
+#include "mesh/meshgenerator.h"
+#include "mesh/meshquality.h"
 #include "model/appmodel.h"
 #include "model/modelinvariants.h"
-#include "io/conformingmesh.h"
-#include "model/grid.h"
-#include "io/meshexport.h"
-#include "io/modelfile.h"
-#include "mesh/meshquality.h"
 
 #include <algorithm>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 const char* const USAGE =
     "Usage: karvel-mesh [--info] MODEL.karvel [OUTPUT.msh|OUTPUT.vtu|OUTPUT.svg]\n"
+    "       karvel-mesh --mesh [--generator NAME] [--info] MODEL.karvel OUTPUT\n"
     "       karvel-mesh --check MODEL.karvel\n"
     "\n"
     "Writes the meshes of the model's meshed regions into OUTPUT, as the window's\n"
@@ -47,41 +49,89 @@ const char* const USAGE =
     "          that runs clockwise (inverted) read 360 less their angle; such an\n"
     "          element's area is negative; then, per physical group, its name,\n"
     "          dimension (1: curves, 2: regions), tag and number of elements\n"
+    "  --mesh  mesh every region first, as the window's Mesh command does, over\n"
+    "          the subdivision points each curve has in the file (a curve without\n"
+    "          them is one part), with the generator and settings of the region's\n"
+    "          stored mesh; a region without a mesh is meshed by the --generator\n"
+    "          given, else left unmeshed, which a line on standard error tells.\n"
+    "          A region the generator refuses stops the command (exit status 1)\n"
+    "          and nothing is written. The model file is not changed\n"
+    "  --generator NAME  with --mesh, the generator of the regions without a\n"
+    "          mesh, with its default settings: bilinear, trilinear, delaunay,\n"
+    "          quality_triangles or quadrilaterals\n"
     "  --check check that the model is sound: every curve, region and mesh keeps\n"
     "          the model's invariants (the ones Open checks); prints \"sound\" and\n"
     "          exits with 0, or tells the first broken one and exits with 1\n"
     "  --help  print this text\n"
     "\n"
-    "Exit status: 0 on success, 1 when the model cannot be read or the output\n"
-    "cannot be written (the reason on one line on standard error), 2 for bad\n"
-    "arguments.\n";
+    "Exit status: 0 on success, 1 when the model cannot be read or meshed or the\n"
+    "output cannot be written (the reason on one line on standard error), 2 for\n"
+    "bad arguments.\n";
 
 struct Arguments {
     bool help = false;
     bool info = false;
     bool check = false;
+    bool mesh = false;
+    // The generator code of --generator; 0 without it.
+    int generator = 0;
     std::vector<std::string> files;
 };
+
+// The generator codes by the names scripts give them.
+std::optional<int> generatorNamed(const std::string& name)
+{
+    const std::pair<const char*, int> names[] = {
+        {"bilinear", MeshGenerator::TRANSFIN_BILINEAR},
+        {"trilinear", MeshGenerator::TRANSFIN_TRILINEAR},
+        {"delaunay", MeshGenerator::DELAUNAY_TRIANGULATION},
+        {"quality_triangles", MeshGenerator::QUALITY_TRIANGLES},
+        {"quadrilaterals", MeshGenerator::QUADRILATERALS}};
+    for (const auto& [known, code] : names)
+        if (name == known)
+            return code;
+    return std::nullopt;
+}
 
 bool parseArguments(int argc, char* argv[], Arguments& args)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help")
+        if (arg == "--help") {
             args.help = true;
-        else if (arg == "--info")
+        } else if (arg == "--info") {
             args.info = true;
-        else if (arg == "--check")
+        } else if (arg == "--check") {
             args.check = true;
-        else if (arg.size() > 1 && arg[0] == '-')
+        } else if (arg == "--mesh") {
+            args.mesh = true;
+        } else if (arg == "--generator") {
+            const std::optional<int> code = i + 1 < argc ? generatorNamed(argv[++i]) : std::nullopt;
+            if (!code)
+                return false;
+            args.generator = *code;
+        } else if (arg.size() > 1 && arg[0] == '-') {
             return false;
-        else
+        } else {
             args.files.push_back(arg);
+        }
     }
+    if (args.help)
+        return true;
+    if (args.generator != 0 && !args.mesh)
+        return false;
     if (args.check)
-        return args.help || (!args.info && args.files.size() == 1);
-    const std::size_t needed = args.info ? 1 : 2;
-    return args.help || (args.files.size() >= needed && args.files.size() <= 2);
+        return !args.info && !args.mesh && args.files.size() == 1;
+    const std::size_t needed = args.info && !args.mesh ? 1 : 2;
+    return args.files.size() >= needed && args.files.size() <= 2;
+}
+
+// A file command's refusal without its heading line, which only the window needs.
+std::string reasonOf(const CommandResult& refusal)
+{
+    const std::size_t headingEnd = refusal.message.find('\n');
+    return headingEnd == std::string::npos ? refusal.message
+                                           : refusal.message.substr(headingEnd + 1);
 }
 
 std::string oneLine(std::string text)
@@ -175,13 +225,13 @@ int main(int argc, char* argv[])
     }
 
     const std::string& modelPath = args.files[0];
-    ModelFile::Reading reading = ModelFile::readFile(modelPath);
-    if (!reading.status) {
-        printError(modelPath, reading.message);
+    ModelDocument document;
+    const CommandResult opened = document.open(modelPath);
+    if (!opened.status) {
+        printError(modelPath, reasonOf(opened));
         return EXIT_BAD_FILE;
     }
-    AppModel model(nullptr, nullptr, nullptr);
-    ModelFile::install(std::move(reading.content), model, nullptr);
+    const AppModel& model = document.getModel();
 
     // Open refuses a file that breaks an invariant; the model as installed is
     // checked once more as a whole.
@@ -195,6 +245,17 @@ int main(int argc, char* argv[])
         return EXIT_SUCCESS;
     }
 
+    if (args.mesh) {
+        const CommandResult meshed = document.meshAsStored(args.generator);
+        if (!meshed.status) {
+            printError(modelPath, meshed.message);
+            return EXIT_BAD_FILE;
+        }
+        std::istringstream notes(meshed.message);
+        for (std::string note; std::getline(notes, note);)
+            printError(modelPath, note);
+    }
+
     if (args.info) {
         const ConformingMesh::Building built = ConformingMesh::build(model);
         if (!built.status) {
@@ -205,10 +266,10 @@ int main(int argc, char* argv[])
     }
     // A message that does not name the output is about the model.
     if (hasOutput) {
-        const MeshExport::Writing written = MeshExport::writeFile(args.files[1], model);
+        const CommandResult written = document.exportMesh(args.files[1]);
         if (!written.status) {
-            printError(names(written.message, args.files[1]) ? args.files[1] : modelPath,
-                       written.message);
+            const std::string reason = reasonOf(written);
+            printError(names(reason, args.files[1]) ? args.files[1] : modelPath, reason);
             return EXIT_BAD_FILE;
         }
     }

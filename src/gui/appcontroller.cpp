@@ -16,7 +16,7 @@
 #include "model/modelnames.h"
 #include "model/pointentry.h"
 #include "gui/meshsegmentdialog.h"
-#include "io/meshexport.h"
+#include "io/modeldocument.h"
 #include "io/modelfile.h"
 
 #include <QCloseEvent>
@@ -38,20 +38,21 @@ AppController::AppController()
     meshPatch = std::make_unique<MeshPatch>();
     meshPatchDialog = std::make_unique<MeshPatchDialog>(this);
 
-    model = std::make_unique<AppModel>(this, meshSegment.get(), meshPatch.get());
-    collector = std::make_unique<CurveCollector>(model.get());
-    reshape = std::make_unique<CurveReshape>(model.get());
-    view = std::make_unique<AppView>(model.get(), reshape.get());
+    document = std::make_unique<ModelDocument>(this, meshSegment.get(), meshPatch.get());
+    model = &document->getModel();
+    collector = std::make_unique<CurveCollector>(model);
+    reshape = std::make_unique<CurveReshape>(model);
+    view = std::make_unique<AppView>(model, reshape.get());
     history = std::make_unique<UndoHistory>(*model);
 
-    grid = std::make_unique<Grid>();
+    grid = &document->getGrid();
     actionGrid->setChecked(grid->getDisplayInfo());
     gridDialog = std::make_unique<GridDialog>(this);
     gridDialog->showGridSettings(*grid);
 
     glcanvas = std::make_unique<GLCanvas>(view.get(), collector.get(), reshape.get());
     embedCanvas();
-    glcanvas->setGrid(grid.get());
+    glcanvas->setGrid(grid);
     connectCanvas();
 
     glcanvas->setMouseAction(GLCanvas::MouseAction::SELECTION);
@@ -423,7 +424,9 @@ void AppController::newModel()
     if (!maybeSaveChanges())
         return;
     modelPath.clear();
-    replaceModel({}, "New");
+    on_actionSelect();
+    document->newModel();
+    showReplacedModel("New");
 }
 
 void AppController::openModel()
@@ -436,15 +439,18 @@ void AppController::openModel()
         openModelFile(path);
 }
 
+// Leaving a reshape or a curve being drawn first records it, so that the
+// opened model is a step of its own; a refused file then changes nothing more.
 bool AppController::openModelFile(const QString& path)
 {
-    ModelFile::Reading reading = ModelFile::readFile(path.toStdString());
-    if (!reading.status) {
-        popupMessage("Cannot open the model:\n" + reading.message);
+    on_actionSelect();
+    const CommandResult opened = document->open(path.toStdString());
+    if (!opened.status) {
+        popupMessage(opened.message);
         return false;
     }
     modelPath = path;
-    replaceModel(std::move(reading.content), "Open");
+    showReplacedModel("Open");
     return true;
 }
 
@@ -466,9 +472,9 @@ bool AppController::saveModelAs()
 
 bool AppController::saveModelFile(const QString& path)
 {
-    const ModelFile::Writing written = ModelFile::writeFile(path.toStdString(), *model, *grid);
-    if (!written.status) {
-        popupMessage("Cannot save the model:\n" + written.message);
+    const CommandResult saved = document->save(path.toStdString());
+    if (!saved.status) {
+        popupMessage(saved.message);
         return false;
     }
     modelPath = path;
@@ -498,10 +504,10 @@ QString AppController::withFilterSuffix(const QString& path, const QString& filt
 
 bool AppController::exportMeshFile(const QString& path)
 {
-    const MeshExport::Writing written = MeshExport::writeFile(path.toStdString(), *model);
-    if (!written.status)
-        popupMessage("Cannot export the mesh:\n" + written.message);
-    return written.status;
+    const CommandResult exported = document->exportMesh(path.toStdString());
+    if (!exported.status)
+        popupMessage(exported.message);
+    return exported.status;
 }
 
 bool AppController::maybeSaveChanges()
@@ -522,12 +528,9 @@ bool AppController::maybeSaveChanges()
 }
 
 // A new or opened model starts in selection mode, with nothing under
-// collection or reshape, and fills the canvas. Leaving a reshape records it
-// first, so the model's replacement is a step of its own.
-void AppController::replaceModel(ModelFile::Content content, const std::string& stepName)
+// collection or reshape, and fills the canvas.
+void AppController::showReplacedModel(const std::string& stepName)
 {
-    on_actionSelect();
-    ModelFile::install(std::move(content), *model, grid.get());
     recordStep(stepName);
     gridDialog->showGridSettings(*grid);
     glcanvas->fitWorldToViewport();
@@ -641,7 +644,7 @@ void AppController::nameSelection()
 
 void AppController::showNames(bool shown)
 {
-    glcanvas->setNamesShown(shown ? model.get() : nullptr);
+    glcanvas->setNamesShown(shown ? model : nullptr);
 }
 
 void AppController::showMeshQuality(bool shown)

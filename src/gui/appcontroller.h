@@ -27,6 +27,7 @@ class MeshPatch;
 class MeshPatchDialog;
 class MeshSegment;
 class MeshSegmentDialog;
+class ModelDocument;
 class QCloseEvent;
 class SelectionMenu;
 class ShortcutsWindow;
@@ -57,14 +58,14 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     void popupMessage(const std::string& message) override;
     void modelChanged() override;
 
-    AppModel* getModel() const { return model.get(); }
+    AppModel* getModel() const { return model; }
     AppView* getView() const { return view.get(); }
     CurveCollector* getCollector() const { return collector.get(); }
     CurveReshape* getReshape() const { return reshape.get(); }
     GLCanvas* getGLCanvas() const { return glcanvas.get(); }
     MeshSegmentDialog* getMeshSegmentDialog() const { return meshSegmentDialog.get(); }
     MeshPatchDialog* getMeshPatchDialog() const { return meshPatchDialog.get(); }
-    Grid* getGrid() const { return grid.get(); }
+    Grid* getGrid() const { return grid; }
     SelectionMenu* getSelectionMenu() const { return selectionMenu; }
     ShortcutsWindow* getShortcutsWindow() const { return shortcutsWindow; }
 
@@ -176,8 +177,8 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     // Asks "Save changes to the model?" when there are unsaved changes; false
     // when the user cancels or the save fails.
     bool maybeSaveChanges();
-    // Puts a new or opened model in place as one step, taken as saved.
-    void replaceModel(ModelFile::Content content, const std::string& stepName);
+    // Shows a new or opened model, put in place, as one step taken as saved.
+    void showReplacedModel(const std::string& stepName);
     void showRestoredModel();
     void refreshEditMenu();
     void refreshUndoEnabled();
@@ -193,11 +194,13 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     std::unique_ptr<MeshSegmentDialog> meshSegmentDialog;
     std::unique_ptr<MeshPatch> meshPatch;
     std::unique_ptr<MeshPatchDialog> meshPatchDialog;
-    std::unique_ptr<AppModel> model;
+    // The model and its grid, and every command on them.
+    std::unique_ptr<ModelDocument> document;
+    AppModel* model;
     std::unique_ptr<CurveCollector> collector;
     std::unique_ptr<CurveReshape> reshape;
     std::unique_ptr<AppView> view;
-    std::unique_ptr<Grid> grid;
+    Grid* grid;
     std::unique_ptr<GridDialog> gridDialog;
     std::unique_ptr<GLCanvas> glcanvas;
     std::unique_ptr<UndoHistory> history;

@@ -3,6 +3,7 @@
 #include "compgeom/compgeom.h"
 #include "compgeom/loopcrossings.h"
 #include "curves/curvecrossings.h"
+#include "curves/curvefactory.h"
 #include "model/entityname.h"
 #include "compgeom/loopnesting.h"
 #include "model/meshinvariants.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -244,6 +246,73 @@ RegionLoops regionLoopsOf(const std::vector<Chain>& chains)
     return region;
 }
 
+const char* const INTERSECT_TWO = "You need to select exactly two segments to intersect";
+const char* const JOIN_TWO = "Two segments must be selected.";
+const char* const SUBDIVIDE_HEADING = "Cannot subdivide:\n";
+
+// The message as a sentence: a capital first letter and a full stop.
+std::string sentence(std::string message)
+{
+    if (!message.empty() && message[0] >= 'a' && message[0] <= 'z')
+        message[0] = static_cast<char>(message[0] - 'a' + 'A');
+    return message + ".";
+}
+
+CommandResult refused(const std::string& heading, const std::string& why)
+{
+    return {false, heading + why, {}, {}};
+}
+
+// The entities in the model's order, each once; `missing` tells whether one
+// of them is not in the model.
+template <typename Entity>
+std::vector<std::shared_ptr<Entity>> inModelOrder(const std::vector<std::shared_ptr<Entity>>& given,
+                                                  const std::vector<std::shared_ptr<Entity>>& all,
+                                                  bool& missing)
+{
+    const std::unordered_set<const Entity*> wanted = [&given] {
+        std::unordered_set<const Entity*> set;
+        for (const auto& entity : given)
+            set.insert(entity.get());
+        return set;
+    }();
+    std::vector<std::shared_ptr<Entity>> ordered;
+    for (const auto& entity : all)
+        if (wanted.count(entity.get()) > 0)
+            ordered.push_back(entity);
+    missing = ordered.size() != wanted.size();
+    return ordered;
+}
+
+// The given entities in the model's order; refused when one is not in the model.
+struct Entities {
+    bool status = false;
+    std::string message;
+    std::vector<SegmentPtr> segments;
+    std::vector<PatchPtr> patches;
+};
+
+Entities entitiesOf(const AppModel& model, const std::vector<SegmentPtr>& segs,
+                    const std::vector<PatchPtr>& regions)
+{
+    bool segmentMissing = false;
+    bool patchMissing = false;
+    Entities entities{true,
+                      {},
+                      inModelOrder(segs, model.getSegments(), segmentMissing),
+                      inModelOrder(regions, model.getPatches(), patchMissing)};
+    if (segmentMissing)
+        entities = {false, AppModel::NO_LONGER_CURVE, {}, {}};
+    else if (patchMissing)
+        entities = {false, AppModel::NO_LONGER_REGION, {}, {}};
+    return entities;
+}
+
+bool isSubdivisionRatio(double ratio)
+{
+    return ratio > 0.0 && std::isfinite(ratio);
+}
+
 } // namespace
 
 AppModel::AppModel(UserMessenger* controller, MeshSegment* meshSegment, MeshPatch* meshPatch)
@@ -307,19 +376,47 @@ std::vector<SegmentPtr> AppModel::selectedSegments() const
     return selected;
 }
 
+std::vector<PatchPtr> AppModel::selectedPatches() const
+{
+    std::vector<PatchPtr> selected;
+    for (const PatchPtr& patch : patches)
+        if (patch->isSelected())
+            selected.push_back(patch);
+    return selected;
+}
+
+bool AppModel::contains(const SegmentPtr& segment) const
+{
+    return segment && ::contains(segments, segment);
+}
+
+bool AppModel::contains(const PatchPtr& patch) const
+{
+    return patch && std::find(patches.begin(), patches.end(), patch) != patches.end();
+}
+
 void AppModel::invalidatePatches(const std::vector<SegmentPtr>& segs)
 {
-    const auto isBounded = [&segs](const PatchPtr& patch) {
-        return std::any_of(segs.begin(), segs.end(),
-                           [&patch](const SegmentPtr& s) { return patch->isBoundedBy(s); });
+    std::vector<PatchPtr> bounded;
+    for (const PatchPtr& patch : patches)
+        if (std::any_of(segs.begin(), segs.end(),
+                        [&patch](const SegmentPtr& s) { return patch->isBoundedBy(s); }))
+            bounded.push_back(patch);
+    removePatches(bounded);
+}
+
+void AppModel::removePatches(const std::vector<PatchPtr>& regions)
+{
+    const auto isRemoved = [&regions](const PatchPtr& p) {
+        return std::find(regions.begin(), regions.end(), p) != regions.end();
     };
     for (const PatchPtr& patch : patches) {
-        if (isBounded(patch)) {
+        if (isRemoved(patch)) {
             patch->delMesh();
             patchSelection->unlink(*patch);
         }
     }
-    patches.erase(std::remove_if(patches.begin(), patches.end(), isBounded), patches.end());
+    patches.erase(std::remove_if(patches.begin(), patches.end(), isRemoved), patches.end());
 }
 
 void AppModel::addSegment(SegmentPtr segment)
@@ -341,7 +438,7 @@ void AppModel::removeSegments(const std::vector<SegmentPtr>& segs)
     for (const SegmentPtr& segment : segs)
         segmentSelection->unlink(*segment);
     segments.erase(std::remove_if(segments.begin(), segments.end(),
-                                  [&segs](const SegmentPtr& s) { return contains(segs, s); }),
+                                  [&segs](const SegmentPtr& s) { return ::contains(segs, s); }),
                    segments.end());
 }
 
@@ -361,40 +458,57 @@ void AppModel::reshapeCurve(const CurvePtr& curve, double tol)
     invalidatePatches({segment});
 }
 
-void AppModel::delSelectSegments()
+CommandResult AppModel::deleteEntities(const std::vector<SegmentPtr>& segs,
+                                       const std::vector<PatchPtr>& regions)
 {
+    const Entities given = entitiesOf(*this, segs, regions);
+    if (!given.status)
+        return refused("Cannot delete:\n", given.message);
     const ChangeNotice notice(*this, controller);
     segmentsChanged();
-    const std::vector<SegmentPtr> selected = selectedSegments();
-    invalidatePatches(selected);
-    removeSegments(selected);
+    invalidatePatches(given.segments);
+    removeSegments(given.segments);
+    removePatches(given.patches);
+    return {true, {}, {}, {}};
+}
+
+void AppModel::delSelectSegments()
+{
+    deleteEntities(selectedSegments(), {});
 }
 
 void AppModel::delSelectPatches()
 {
-    const ChangeNotice notice(*this, controller);
-    for (const PatchPtr& patch : patches) {
-        if (patch->isSelected()) {
-            patch->delMesh();
-            patchSelection->unlink(*patch);
-        }
-    }
-    patches.erase(std::remove_if(patches.begin(), patches.end(),
-                                 [](const PatchPtr& p) { return p->isSelected(); }),
-                  patches.end());
+    deleteEntities({}, selectedPatches());
+}
+
+CommandResult AppModel::addCurve(CurveType kind, const std::vector<Pnt2D>& points, double tol)
+{
+    std::vector<PntPtr> pts;
+    for (const Pnt2D& p : points)
+        pts.push_back(std::make_shared<Pnt2D>(p));
+    const CurveBuild built = CurveFactory::build(kind, pts);
+    if (!built.status)
+        return refused("Cannot add the curve:\n", sentence(built.message));
+    return placeCurve(built.curve, tol);
 }
 
 bool AppModel::insertCurve(const CurvePtr& curve, double tol)
 {
+    return placeCurve(curve, tol).status;
+}
+
+CommandResult AppModel::placeCurve(const CurvePtr& curve, double tol)
+{
     currTol = tol;
     const SegmentPtr segment = std::make_shared<Segment>(curve);
     if (!isInsertable(*segment))
-        return false;
-    subdivideSelfIntersected(segment);
-    return true;
+        return refused("Cannot add the curve:\n",
+                       "It has no extent, or a coordinate or its length is not finite.");
+    return {true, {}, subdivideSelfIntersected(segment), {}};
 }
 
-void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
+std::vector<SegmentPtr> AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
 {
     const ChangeNotice notice(*this, controller);
     segmentsChanged();
@@ -402,28 +516,48 @@ void AppModel::subdivideSelfIntersected(const SegmentPtr& segment)
         CurveCrossings::selfCrossingCuts(*segment->getCurve(), segment->getPolylinePts(), DIST_TOL);
     if (!self.status) {
         addSegment(segment);
-        return;
+        return {segment};
     }
     // A piece that begins at a flagged place runs over an earlier part of
     // the curve and is dropped.
+    std::vector<SegmentPtr> added;
     const std::vector<SegmentPtr> pieces = segment->split(self.cuts.params, self.cuts.pts);
-    for (size_t k = 0; k < pieces.size(); ++k)
-        if (pieces[k] && (k == 0 || !self.overlap[k - 1]))
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k] && (k == 0 || !self.overlap[k - 1])) {
+            added.push_back(pieces[k]);
             addSegment(pieces[k]);
+        }
+    }
+    return added;
 }
 
 void AppModel::intersectSelectedSegments()
 {
     const std::vector<SegmentPtr> selected = selectedSegments();
     if (selected.size() != 2) {
-        popupMessage("You need to select exactly two segments to intersect");
+        popupMessage(INTERSECT_TWO);
         return;
     }
-    intersectTwoSegments(selected[0], selected[1]);
+    intersect(selected[0], selected[1]);
 }
 
-void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& segB)
+CommandResult AppModel::intersect(const SegmentPtr& segA, const SegmentPtr& segB)
 {
+    const Entities given = entitiesOf(*this, {segA, segB}, {});
+    if (!given.status)
+        return refused("Cannot intersect:\n", given.message);
+    if (segA == segB)
+        return {false, INTERSECT_TWO, {}, {}};
+    return {true, {}, intersectTwoSegments(segA, segB), {}};
+}
+
+// The segments are copied: the arguments may be entries of the model's own
+// list, which the command changes.
+std::vector<SegmentPtr> AppModel::intersectTwoSegments(const SegmentPtr& first,
+                                                       const SegmentPtr& second)
+{
+    const SegmentPtr segA = first;
+    const SegmentPtr segB = second;
     const ChangeNotice notice(*this, controller);
     segmentsChanged();
     // Each segment snaps onto the other's polyline as it stands then.
@@ -436,182 +570,266 @@ void AppModel::intersectTwoSegments(const SegmentPtr& segA, const SegmentPtr& se
         CurveCrossings::crossingCuts(*segA->getCurve(), segA->getPolylinePts(), *segB->getCurve(),
                                      segB->getPolylinePts(), DIST_TOL);
     if (!common.status)
-        return;
+        return {segA, segB};
     // A's pieces that lie on B are dropped, so a shared stretch survives once,
     // as B's piece.
     const std::vector<SegmentPtr> piecesA = segA->split(common.cutsA.params, common.cutsA.pts);
     const std::vector<SegmentPtr> piecesB = segB->split(common.cutsB.params, common.cutsB.pts);
+    std::vector<SegmentPtr> added;
     for (size_t k = 0; k < piecesA.size(); ++k) {
         if (piecesA[k] && (k == 0 || !common.overlapA[k - 1]))
-            addSegment(piecesA[k]);
+            added.push_back(piecesA[k]);
         if (piecesB[k])
-            addSegment(piecesB[k]);
+            added.push_back(piecesB[k]);
     }
+    for (const SegmentPtr& piece : added)
+        addSegment(piece);
     invalidatePatches({segA, segB});
     removeSegments({segA, segB});
+    return added;
 }
 
 void AppModel::joinSelectedSegments()
 {
-    const ChangeNotice notice(*this, controller);
-    segmentsChanged();
-    SegmentPtr seg1;
-    SegmentPtr seg2;
-    for (const SegmentPtr& segment : segments) {
-        if (!segment->isSelected())
-            continue;
-        if (seg2) {
-            popupMessage("Cannot join segments:\nOnly two segments must be selected.");
-            return;
-        }
-        (seg1 ? seg2 : seg1) = segment;
-    }
-    if (!seg1) {
-        popupMessage("Cannot join segments:\nNo segment is selected.");
-        return;
-    }
-    if (!seg2) {
-        popupMessage("Cannot join segments:\nTwo segments must be selected.");
-        return;
-    }
-    if (seg1->getCurve()->isClosed() || seg2->getCurve()->isClosed()) {
-        popupMessage("Cannot join segments:\nOne segment is a closed loop.");
-        return;
-    }
-    const PntPtr common = findCommonPoint(*seg1, *seg2);
-    if (!common) {
-        popupMessage("Cannot join segments:\nSelected segments do not touch at a common point.");
-        return;
-    }
+    const std::vector<SegmentPtr> selected = selectedSegments();
+    const std::string heading = "Cannot join segments:\n";
+    if (selected.size() > 2)
+        popupMessage(heading + "Only two segments must be selected.");
+    else if (selected.empty())
+        popupMessage(heading + "No segment is selected.");
+    else if (selected.size() == 1)
+        popupMessage(heading + JOIN_TWO);
+    else if (const CommandResult result = join(selected[0], selected[1]); !result.status)
+        popupMessage(result.message);
+}
+
+// The segments are copied, as by intersectTwoSegments.
+CommandResult AppModel::join(const SegmentPtr& first, const SegmentPtr& second)
+{
+    const SegmentPtr segA = first;
+    const SegmentPtr segB = second;
+    const std::string heading = "Cannot join segments:\n";
+    const Entities given = entitiesOf(*this, {segA, segB}, {});
+    if (!given.status)
+        return refused(heading, given.message);
+    if (segA == segB)
+        return refused(heading, JOIN_TWO);
+    if (segA->getCurve()->isClosed() || segB->getCurve()->isClosed())
+        return refused(heading, "One segment is a closed loop.");
+    const PntPtr common = findCommonPoint(*segA, *segB);
+    if (!common)
+        return refused(heading, "Selected segments do not touch at a common point.");
     for (const SegmentPtr& other : segments) {
-        if (other == seg1 || other == seg2)
+        if (other == segA || other == segB)
             continue;
         if (distance(other->getPntInit(), common) < DIST_TOL ||
-            distance(other->getPntEnd(), common) < DIST_TOL) {
-            popupMessage(
-                "Cannot join segments:\nThere is another segment framing into the joining point.");
-            return;
-        }
+            distance(other->getPntEnd(), common) < DIST_TOL)
+            return refused(heading, "There is another segment framing into the joining point.");
     }
 
     // The curve kinds may still refuse: ask them before anything is removed.
-    const JoinResult joined = seg1->getCurve()->join(*seg2->getCurve(), *common, DIST_TOL);
-    if (!joined.status) {
-        popupMessage(joined.message);
-        return;
-    }
-    invalidatePatches({seg1, seg2});
+    const JoinResult joined = segA->getCurve()->join(*segB->getCurve(), *common, DIST_TOL);
+    if (!joined.status)
+        return {false, joined.message, {}, {}};
+    const ChangeNotice notice(*this, controller);
+    segmentsChanged();
+    invalidatePatches({segA, segB});
     auto joinedSegment = std::make_shared<Segment>(joined.curve);
-    if (seg1->getName() == seg2->getName())
-        joinedSegment->setName(seg1->getName());
-    addSegment(std::move(joinedSegment));
-    removeSegments({seg1, seg2});
+    if (segA->getName() == segB->getName())
+        joinedSegment->setName(segA->getName());
+    addSegment(joinedSegment);
+    removeSegments({segA, segB});
+    return {true, {}, {joinedSegment}, {}};
 }
 
 void AppModel::createPatch()
 {
-    const ChangeNotice notice(*this, controller);
-    const std::vector<SegmentPtr> selected = selectedSegments();
-    if (selected.empty()) {
-        popupMessage("Cannot create patch:\nNo segment is selected.");
+    const CommandResult result = createRegion(selectedSegments());
+    if (!result.status) {
+        popupMessage(result.message);
         return;
     }
-    const RegionLoops region = regionLoopsOf(chainsOf(selected));
-    if (!region.status) {
-        popupMessage("Cannot create patch:\n" + region.refusal);
-        return;
-    }
-    const PatchLoop& outer = region.outer;
-    addPatch(std::make_shared<Patch>(outer.pts, outer.segments, outer.orients, region.holes));
     deselectSegmentsBut(nullptr);
+}
+
+CommandResult AppModel::createRegion(const std::vector<SegmentPtr>& segs)
+{
+    const std::string heading = "Cannot create patch:\n";
+    const Entities given = entitiesOf(*this, segs, {});
+    if (!given.status)
+        return refused(heading, given.message);
+    if (given.segments.empty())
+        return refused(heading, "No segment is selected.");
+    const RegionLoops region = regionLoopsOf(chainsOf(given.segments));
+    if (!region.status)
+        return refused(heading, region.refusal);
+    const ChangeNotice notice(*this, controller);
+    const PatchLoop& outer = region.outer;
+    const auto patch =
+        std::make_shared<Patch>(outer.pts, outer.segments, outer.orients, region.holes);
+    addPatch(patch);
+    return {true, {}, {}, {patch}};
 }
 
 void AppModel::nameSelected(const std::string& text)
 {
-    const ChangeNotice notice(*this, controller);
-    const std::vector<SegmentPtr> selected = selectedSegments();
-    const bool anyPatch = std::any_of(patches.begin(), patches.end(),
-                                      [](const PatchPtr& p) { return p->isSelected(); });
-    if (selected.empty() && !anyPatch) {
-        popupMessage("Cannot name:\nNo curve or region is selected.");
-        return;
-    }
+    const CommandResult result = nameEntities(selectedSegments(), selectedPatches(), text);
+    if (!result.status)
+        popupMessage(result.message);
+}
+
+CommandResult AppModel::nameEntities(const std::vector<SegmentPtr>& segs,
+                                     const std::vector<PatchPtr>& regions, const std::string& text)
+{
+    const std::string heading = "Cannot name:\n";
+    const Entities given = entitiesOf(*this, segs, regions);
+    if (!given.status)
+        return refused(heading, given.message);
+    if (given.segments.empty() && given.patches.empty())
+        return refused(heading, "No curve or region is selected.");
     const EntityName::Check check = EntityName::fromText(text);
-    if (!check.status) {
-        popupMessage("Cannot name:\n" + check.message);
-        return;
-    }
-    for (const SegmentPtr& segment : selected)
+    if (!check.status)
+        return refused(heading, check.message);
+    const ChangeNotice notice(*this, controller);
+    for (const SegmentPtr& segment : given.segments)
         segment->setName(check.name);
-    for (const PatchPtr& patch : patches)
-        if (patch->isSelected())
-            patch->setName(check.name);
+    for (const PatchPtr& patch : given.patches)
+        patch->setName(check.name);
+    return {true, {}, given.segments, given.patches};
 }
 
 // Meshing commands.
 
 std::vector<SegmentPtr> AppModel::applySdvToSelectedSegments()
 {
-    const ChangeNotice notice(*this, controller);
     if (!meshSegment)
         return {};
-    std::vector<std::pair<SegmentPtr, std::vector<PntPtr>>> subdivided;
-    for (const SegmentPtr& segment : segments) {
-        if (!segment->isSelected())
-            continue;
-        MeshSegment::Subdivision subdivision = meshSegment->subdivide(segment);
-        if (!subdivision.status) {
-            popupMessage("Cannot subdivide:\n" + subdivision.message);
-            return {};
-        }
-        subdivided.emplace_back(segment, std::move(subdivision.points));
+    const std::vector<SegmentPtr> selected = selectedSegments();
+    const double ratio = meshSegment->getSubdivisionRatio();
+    const CommandResult result =
+        meshSegment->getPartsBy() == MeshSegment::PartsBy::ELEMENT_SIZE
+            ? subdivideBySize(selected, meshSegment->getElementSize(), ratio)
+            : subdivide(selected, meshSegment->getNumberOfSubdivisions(), ratio);
+    if (!result.status) {
+        popupMessage(result.message);
+        return {};
     }
-    std::vector<SegmentPtr> done;
-    for (auto& [segment, points] : subdivided) {
-        done.push_back(segment);
+    for (const SegmentPtr& segment : result.segments)
         segment->setSelected(false);
-        segment->setSdvPoints(std::move(points));
+    return result.segments;
+}
+
+CommandResult AppModel::subdivide(const std::vector<SegmentPtr>& segs, int count, double ratio)
+{
+    if (count < 0 || count > MeshSegment::MAX_PARTS)
+        return refused(SUBDIVIDE_HEADING, "The number of parts must be from 0 to " +
+                                              std::to_string(MeshSegment::MAX_PARTS) + ".");
+    MeshSegment parameters;
+    parameters.setNumberOfSubdivisions(count);
+    parameters.setSubdivisionRatio(ratio);
+    return subdivideWith(segs, parameters);
+}
+
+CommandResult AppModel::subdivideBySize(const std::vector<SegmentPtr>& segs, double size,
+                                        double ratio)
+{
+    if (!MeshSegment::isElementSize(size))
+        return refused(SUBDIVIDE_HEADING, std::string(MeshSegment::SIZE_RULE) + ".");
+    MeshSegment parameters;
+    parameters.setPartsBy(MeshSegment::PartsBy::ELEMENT_SIZE);
+    parameters.setElementSize(size);
+    parameters.setSubdivisionRatio(ratio);
+    return subdivideWith(segs, parameters);
+}
+
+CommandResult AppModel::subdivideWith(const std::vector<SegmentPtr>& segs,
+                                      const MeshSegment& parameters)
+{
+    const Entities given = entitiesOf(*this, segs, {});
+    if (!given.status)
+        return refused(SUBDIVIDE_HEADING, given.message);
+    if (!isSubdivisionRatio(parameters.getSubdivisionRatio()))
+        return refused(SUBDIVIDE_HEADING, "The ratio must be a number greater than 0.");
+    std::vector<std::vector<PntPtr>> subdivisions;
+    for (const SegmentPtr& segment : given.segments) {
+        MeshSegment::Subdivision subdivision = parameters.subdivide(segment);
+        if (!subdivision.status)
+            return refused(SUBDIVIDE_HEADING, subdivision.message);
+        subdivisions.push_back(std::move(subdivision.points));
+    }
+    const ChangeNotice notice(*this, controller);
+    for (std::size_t k = 0; k < given.segments.size(); ++k) {
+        const SegmentPtr& segment = given.segments[k];
+        segment->setSdvPoints(std::move(subdivisions[k]));
         // The patch's boundary nodes changed: its mesh no longer fits.
         for (const PatchPtr& patch : patches)
             if (patch->isBoundedBy(segment))
                 patch->delMesh();
     }
-    return done;
+    return {true, {}, given.segments, {}};
 }
 
-// Stops at the first patch that cannot be meshed and says why: that patch
-// keeps its former mesh and, like the selected patches after it, stays
-// selected, so the selection shows what was left unmeshed. The notes of the
-// meshes made, each told once, come in the same message.
+// The patches meshed before a refusal stay meshed and are deselected; the
+// refused one and the selected ones after it stay selected, so the
+// selection shows what was left unmeshed.
 void AppModel::applyMeshToSelectedPatches()
 {
-    const ChangeNotice notice(*this, controller);
     if (!meshPatch || !meshPatch->hasGenerator())
         return;
-    std::vector<std::string> notes;
-    std::string refusal;
-    for (const PatchPtr& patch : patches) {
-        if (!patch->isSelected())
-            continue;
-        refusal = meshSelectedPatch(*patch, notes);
-        if (!refusal.empty())
-            break;
-    }
-    std::string message = refusal.empty() ? "" : "Cannot mesh region:\n" + refusal;
-    for (const std::string& note : notes)
-        message += (message.empty() ? "" : "\n") + note;
-    if (!message.empty())
-        popupMessage(message);
+    const CommandResult result =
+        mesh(selectedPatches(), meshPatch->getMeshGeneratorCode(), meshPatch->getMeshSettings());
+    for (const PatchPtr& patch : result.patches)
+        patch->setSelected(false);
+    if (!result.message.empty())
+        popupMessage(result.message);
 }
 
-std::string AppModel::meshSelectedPatch(Patch& patch, std::vector<std::string>& notes)
+CommandResult AppModel::mesh(const std::vector<PatchPtr>& regions, int generatorCode,
+                             const MeshSettings& settings)
 {
-    const std::string refusal = meshRefusal(patch);
-    if (!refusal.empty())
-        return refusal;
-    MeshResult mesh = meshPatch->generateMesh(patch.getMeshBdryPoints());
+    const std::string heading = "Cannot mesh region:\n";
+    const Entities given = entitiesOf(*this, {}, regions);
+    if (!given.status)
+        return refused(heading, given.message);
+    const std::string settingsRefusal = MeshPatch::settingsRefusal(settings);
+    if (!settingsRefusal.empty())
+        return refused(heading, settingsRefusal);
+    MeshPatch generator;
+    generator.setMeshGenerator(generatorCode, settings);
+    if (!generator.hasGenerator())
+        return refused(heading,
+                       "There is no mesh generator of code " + std::to_string(generatorCode) + ".");
+    const ChangeNotice notice(*this, controller);
+    std::vector<std::string> notes;
+    std::string refusal;
+    CommandResult result{true, {}, {}, {}};
+    for (const PatchPtr& patch : given.patches) {
+        refusal = meshPatchWith(*patch, generator, notes);
+        if (!refusal.empty())
+            break;
+        result.patches.push_back(patch);
+    }
+    result.status = refusal.empty();
+    result.message = refusal.empty() ? "" : heading + refusal;
+    for (const std::string& note : notes)
+        result.message += (result.message.empty() ? "" : "\n") + note;
+    return result;
+}
+
+// A boundary loop that crosses itself would give elements outside the
+// region or over each other, whatever the generator. Each loop is asked on
+// its own: the loops of a region are apart when made, but subdivision points
+// placed on curves may still bring two of them across each other.
+std::string AppModel::meshPatchWith(Patch& patch, MeshPatch& generator,
+                                    std::vector<std::string>& notes)
+{
+    if (!generator.setLoops(patch.getMeshLoops()))
+        return generator.describeNeeds();
+    if (loopsCrossProperly(patch.getMeshBdryLoops()))
+        return "Its subdivided boundary crosses itself. Subdivide its curves more finely.";
+    MeshResult mesh = generator.generateMesh(patch.getMeshBdryPoints());
     if (!mesh.status)
-        return meshPatch->describeNeeds();
+        return generator.describeNeeds();
     // The model holds only meshes a model file may hold: a transfinite
     // map folds over on a strongly concave region.
     if (!checkMeshFillsLoops(mesh.points, mesh.elements, patch.getMeshBdryLoops()).status)
@@ -619,23 +837,8 @@ std::string AppModel::meshSelectedPatch(Patch& patch, std::vector<std::string>& 
                "Use another generator or split the region.";
     if (!mesh.note.empty() && std::find(notes.begin(), notes.end(), mesh.note) == notes.end())
         notes.push_back(mesh.note);
-    patch.setSelected(false);
     patch.setMesh(std::move(mesh.points), std::move(mesh.elements));
-    patch.setMeshGenerator(meshPatch->getMeshGeneratorCode());
-    patch.setMeshSettings(meshPatch->getMeshSettings());
-    return {};
-}
-
-// Why the chosen generator cannot mesh the patch, or empty when it can. A
-// boundary loop that crosses itself would give elements outside the region
-// or over each other, whatever the generator. Each loop is asked on its own:
-// the loops of a region are apart when made, but subdivision points placed
-// on curves may still bring two of them across each other.
-std::string AppModel::meshRefusal(const Patch& patch) const
-{
-    if (!meshPatch->setLoops(patch.getMeshLoops()))
-        return meshPatch->describeNeeds();
-    if (loopsCrossProperly(patch.getMeshBdryLoops()))
-        return "Its subdivided boundary crosses itself. Subdivide its curves more finely.";
+    patch.setMeshGenerator(generator.getMeshGeneratorCode());
+    patch.setMeshSettings(generator.getMeshSettings());
     return {};
 }

@@ -2,8 +2,9 @@
 """Runs karvel-mesh on the example model of the file format's documentation and
 reads what it writes with independent readers: meshio for the MSH and VTU
 files, xml.etree for the SVG picture. Also checks the command's exit statuses
-and messages, and exports two squares that share a densely and gradedly
-subdivided side at scales from 1e-6 to 1e6: the same mesh at every scale.
+and messages, exports two squares that share a densely and gradedly
+subdivided side at scales from 1e-6 to 1e6: the same mesh at every scale, and
+meshes the example with --mesh after its meshes are taken out of the file.
 
 Usage: karvelmesh_check.py KARVEL_MESH FILE_FORMAT_MD
 """
@@ -520,6 +521,71 @@ def check_inclusion(folder):
     check(len(msh.points) == 8, f"inclusion: 8 nodes, {len(msh.points)}")
 
 
+def write_model(folder, name, model):
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(model, f)
+    return path
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def check_batch_meshing(folder, model, model_path, exported_msh):
+    """--mesh remakes the example's meshes from the subdivisions and generators
+    in the file: the export equals the one of the meshes stored by hand."""
+    out = os.path.join(folder, "meshed.msh")
+    remeshed = run("--mesh", model_path, out)
+    check(remeshed.returncode == 0 and remeshed.stderr == "", f"--mesh: {remeshed.stderr!r}")
+    check(os.path.exists(out) and read_bytes(out) == read_bytes(exported_msh),
+          "--mesh remakes the stored meshes")
+
+    # The triangle's mesh taken out: --generator trilinear makes it again,
+    # without it the region is left unmeshed and a line tells so.
+    without_triangle = copy.deepcopy(model)
+    without_triangle["regions"][1]["mesh"] = None
+    path = write_model(folder, "without-triangle.karvel", without_triangle)
+    out = os.path.join(folder, "fallback.msh")
+    fallback = run("--mesh", "--generator", "trilinear", path, out)
+    check(fallback.returncode == 0 and fallback.stderr == "", f"--generator: {fallback.stderr!r}")
+    check(os.path.exists(out) and read_bytes(out) == read_bytes(exported_msh),
+          "--generator trilinear meshes the triangle as the window did")
+    out = os.path.join(folder, "left.msh")
+    left = run("--mesh", path, out)
+    check(left.returncode == 0 and left.stderr ==
+          f"karvel-mesh: {path}: Region 2 has no generator: left unmeshed.\n",
+          f"a region left unmeshed is told: {left.stderr!r}")
+    if os.path.exists(out):
+        cells = {block.type: len(block.data) for block in meshio.read(out).cells}
+        check(cells.get("quad") == 4 and "triangle" not in cells, f"only the square: {cells}")
+    else:
+        check(False, "--mesh writes the meshed square")
+
+    # A generator that does not suit the region stops the command.
+    out = os.path.join(folder, "refused.msh")
+    refused = run("--mesh", "--generator", "bilinear", path, out)
+    check(refused.returncode == 1 and refused.stderr.count("\n") == 1
+          and "Cannot mesh region 2: Bilinear" in refused.stderr,
+          f"a refused region: {refused.stderr!r}")
+    check(not os.path.exists(out), "nothing written after a refusal")
+
+    # No meshes at all and no generator: nothing to export.
+    bare = copy.deepcopy(model)
+    for region in bare["regions"]:
+        region["mesh"] = None
+    path = write_model(folder, "bare.karvel", bare)
+    bare_run = run("--mesh", path, os.path.join(folder, "bare.msh"))
+    check(bare_run.returncode == 1 and bare_run.stderr.count("\n") == 3,
+          f"two regions left, then no meshed region: {bare_run.stderr!r}")
+
+    for args in (["--generator", "delaunay", model_path, out], ["--mesh", model_path],
+                 ["--mesh", "--generator", "best", model_path, out],
+                 ["--mesh", "--check", model_path], ["--mesh", "--generator"]):
+        check(run(*args).returncode == 2, f"bad arguments {args} exit with 2")
+
+
 def main():
     example = documented_example(DOC)
     model = json.loads(example)
@@ -538,6 +604,7 @@ def main():
         msh = check_msh(outputs["msh"], model, regions)
         check_vtu(outputs["vtu"], msh)
         check_svg(outputs["svg"], model)
+        check_batch_meshing(folder, model, model_path, outputs["msh"])
         check_scale_sweep(folder)
         check_inclusion(folder)
     for failure in failures:

@@ -1,6 +1,7 @@
 // A fuzz target for the model: the input bytes are decoded into a session
-// of the commands a user gives through the canvas and the tool bars (see
-// ModelSession). After every command the model invariants must hold and the
+// of the commands a user gives through the canvas and the tool bars, and of
+// a script's commands with explicit arguments, stale entities among them
+// (see ModelSession). After every command the model invariants must hold and the
 // model must come back the same from its model file; a fault aborts with its
 // description, which the fuzzer reports as a finding. With KARVEL_FUZZ_TRACE
 // set, every command is told on stderr, to replay a finding.

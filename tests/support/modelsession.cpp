@@ -70,7 +70,8 @@ Pnt2D ModelSession::click(double tol)
 
 std::string ModelSession::doCommand()
 {
-    switch (in.below(12)) {
+    remember();
+    switch (in.below(13)) {
     case 0:
     case 1:
         return drawCurve();
@@ -114,6 +115,8 @@ std::string ModelSession::doCommand()
     }
     case 10:
         return meshRegions();
+    case 11:
+        return scriptCommand();
     default:
         return insertHostileCurve();
     }
@@ -221,4 +224,130 @@ std::string ModelSession::insertHostileCurve()
         std::make_shared<Line>(std::make_shared<Pnt2D>(p), std::make_shared<Pnt2D>(x, y)),
         tolerance());
     return "insert hostile line";
+}
+
+namespace {
+
+constexpr std::size_t FORMER_ENTITIES = 8;
+
+template <typename Entity>
+void keepOne(SessionChoices& in, const std::vector<std::shared_ptr<Entity>>& current,
+             std::vector<std::shared_ptr<Entity>>& former)
+{
+    if (current.empty())
+        return;
+    const auto& entity = current[in.below(static_cast<int>(current.size()))];
+    if (former.size() < FORMER_ENTITIES)
+        former.push_back(entity);
+    else
+        former[in.below(FORMER_ENTITIES)] = entity;
+}
+
+// One entity in four comes from those kept, which may have left the model.
+template <typename Entity>
+std::shared_ptr<Entity> pick(SessionChoices& in,
+                             const std::vector<std::shared_ptr<Entity>>& current,
+                             const std::vector<std::shared_ptr<Entity>>& former)
+{
+    if (!former.empty() && (current.empty() || in.below(4) == 0))
+        return former[in.below(static_cast<int>(former.size()))];
+    if (current.empty())
+        return nullptr;
+    return current[in.below(static_cast<int>(current.size()))];
+}
+
+} // namespace
+
+void ModelSession::remember()
+{
+    keepOne(in, model.getSegments(), formerSegments);
+    keepOne(in, model.getPatches(), formerPatches);
+}
+
+SegmentPtr ModelSession::anySegment()
+{
+    return pick(in, model.getSegments(), formerSegments);
+}
+
+PatchPtr ModelSession::anyPatch()
+{
+    return pick(in, model.getPatches(), formerPatches);
+}
+
+std::vector<SegmentPtr> ModelSession::someSegments()
+{
+    std::vector<SegmentPtr> segs;
+    for (int n = in.below(6); n > 0; --n)
+        segs.push_back(anySegment());
+    return segs;
+}
+
+std::vector<PatchPtr> ModelSession::somePatches()
+{
+    std::vector<PatchPtr> regions;
+    for (int n = in.below(3); n > 0; --n)
+        regions.push_back(anyPatch());
+    return regions;
+}
+
+// The points of a kind, now and then one too few or too many, or hostile.
+std::string ModelSession::scriptCurve()
+{
+    static const CurveType kinds[] = {
+        CurveType::NONE,        CurveType::LINE,   CurveType::POLYLINE, CurveType::QUADBEZIER,
+        CurveType::CUBICBEZIER, CurveType::CIRCLE, CurveType::CIRCLEARC};
+    const CurveType kind = kinds[in.below(7)];
+    std::vector<Pnt2D> points;
+    for (int n = in.below(6); n > 0; --n)
+        points.push_back(in.below(8) == 0 ? Pnt2D(hostile(), point().y) : point());
+    const CommandResult result = document.addCurve(kind, points, in.flag() ? tolerance() : 0.0);
+    return "script: add " + toString(kind) + (result.status ? "" : ", refused");
+}
+
+std::string ModelSession::scriptCommand()
+{
+    static const char* const names[] = {"wall", "", "  inlet ", "segment_3", "a\"b"};
+    static const double ratios[] = {0.0, 0.5, 1.0, 2.0, -1.0, 9.99};
+    CommandResult result;
+    std::string command;
+    switch (in.below(8)) {
+    case 0:
+        return scriptCurve();
+    case 1:
+        command = "delete";
+        result = document.deleteEntities(someSegments(), somePatches());
+        break;
+    case 2:
+        command = "intersect";
+        result = document.intersect(anySegment(), anySegment());
+        break;
+    case 3:
+        command = "join";
+        result = document.join(anySegment(), anySegment());
+        break;
+    case 4:
+        command = "create region";
+        result = document.createRegion(in.flag() ? someSegments() : model.getSegments());
+        break;
+    case 5:
+        command = "name";
+        result = document.name(someSegments(), somePatches(), names[in.below(5)]);
+        break;
+    case 6: {
+        command = "subdivide";
+        const double ratio = ratios[in.below(6)];
+        const std::vector<SegmentPtr> segs = someSegments();
+        result = in.flag() ? document.subdivide(segs, in.below(40) - 1, ratio)
+                           : document.subdivideBySize(segs, 0.05 + 20.0 * in.unit(), ratio);
+        break;
+    }
+    default: {
+        command = "mesh";
+        const int code = in.below(7);
+        const std::vector<PatchPtr> regions = in.flag() ? somePatches() : model.getPatches();
+        result = document.mesh(regions, code, meshSettings(in, view.getBoundBox()));
+        break;
+    }
+    }
+    return "script: " + command + (result.status ? "" : ", refused");
 }

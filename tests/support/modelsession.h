@@ -4,10 +4,13 @@
 // A user's session with the model, decoded from a stream of choices: drawing
 // every curve kind click by click with snapping, picking, fencing,
 // Intersect, Join, Create Region, Delete, reshaping, subdividing, meshing,
-// and curves handed to the model directly with hostile coordinates. The
+// and curves handed to the model directly with hostile coordinates; and a
+// script's commands, with explicit arguments, on entities of the model or
+// ones it no longer holds (deleted, replaced, or undone by the caller). The
 // random-sequence test draws the choices from a seeded generator, the fuzz
 // target from its input bytes. Free of any test framework.
 
+#include "io/modeldocument.h"
 #include "model/appmodel.h"
 #include "model/appview.h"
 #include "model/curvecollector.h"
@@ -40,6 +43,7 @@ class ModelSession {
     // Gives one command and returns its name.
     std::string doCommand();
 
+    ModelDocument& getDocument() { return document; }
     AppModel& getModel() { return model; }
     AppView& getView() { return view; }
 
@@ -57,6 +61,17 @@ class ModelSession {
     std::string meshRegions();
     double hostile();
     std::string insertHostileCurve();
+    // One command with explicit arguments, as a script gives it.
+    std::string scriptCommand();
+    std::string scriptCurve();
+    // A segment or patch of the model, or now and then one it held once; null
+    // when there is none.
+    SegmentPtr anySegment();
+    PatchPtr anyPatch();
+    std::vector<SegmentPtr> someSegments();
+    std::vector<PatchPtr> somePatches();
+    // Keeps a few of the model's entities, which later commands may remove.
+    void remember();
 
     SessionChoices& in;
     const bool trace;
@@ -64,7 +79,10 @@ class ModelSession {
     SilentMessenger messenger;
     MeshSegment meshSegment;
     MeshPatch meshPatch;
-    AppModel model{&messenger, &meshSegment, &meshPatch};
+    ModelDocument document{&messenger, &meshSegment, &meshPatch};
+    AppModel& model = document.getModel();
+    std::vector<SegmentPtr> formerSegments;
+    std::vector<PatchPtr> formerPatches;
     CurveReshape reshape{&model};
     AppView view{&model, &reshape};
     CurveCollector collector{&model};
