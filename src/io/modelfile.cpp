@@ -8,6 +8,7 @@
 #include "curves/curvefactory.h"
 #include "model/grid.h"
 #include "mesh/meshgenerator.h"
+#include "io/modelwriter.h"
 #include "io/textfile.h"
 
 #include <algorithm>
@@ -767,7 +768,9 @@ void ModelFile::install(Content content, AppModel& model, Grid* grid)
 
 std::string ModelFile::toText(const AppModel& model, const Grid& grid)
 {
-    return JsonText::toText(capture(model, grid));
+    TextOutput output;
+    ModelWriter::write(model, gridSettingsOf(grid), output);
+    return std::move(output.text);
 }
 
 ModelFile::Reading ModelFile::fromText(const std::string& text)
@@ -807,6 +810,8 @@ ModelFile::Reading ModelFile::readFile(const std::string& path)
 ModelFile::Writing ModelFile::writeFile(const std::string& path, const AppModel& model,
                                         const Grid& grid)
 {
-    const TextFile::WriteResult written = TextFile::writeAtomically(path, toText(model, grid));
+    const GridSettings settings = gridSettingsOf(grid);
+    const TextFile::WriteResult written = TextFile::writeAtomically(
+        path, [&](TextOutput& output) { ModelWriter::write(model, settings, output); });
     return {written.status, written.message};
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,7 +59,7 @@ mode_t newFileMode(const std::string& path)
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const std::string& text)
+bool writeAll(int fd, std::string_view text)
 {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -70,6 +71,38 @@ bool writeAll(int fd, const std::string& text)
         written += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Writes a temporary file in the target's folder through `content` and
+// renames it over the target.
+TextFile::WriteResult writeThrough(const std::string& path,
+                                   const std::function<bool(int fd)>& content)
+{
+    const std::filesystem::path target = writtenFile(path);
+    if (target.filename().empty())
+        return {false, path + " is not a file name."};
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        return {false, path + ": " + reasonOf(errno) + "."};
+    const bool written =
+        fchmod(fd, newFileMode(target.string())) == 0 && content(fd) && fsync(fd) == 0;
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        std::remove(temporary.c_str());
+        return {false, path + ": " + reasonOf(written ? errno : writeError) + "."};
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int renameError = errno;
+        std::remove(temporary.c_str());
+        return {false, path + ": " + reasonOf(renameError) + "."};
+    }
+    return {true, ""};
 }
 
 } // namespace
@@ -113,29 +146,15 @@ TextFile::ReadResult TextFile::read(const std::string& path, std::uintmax_t maxB
 
 TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const std::string& text)
 {
-    const std::filesystem::path target = writtenFile(path);
-    if (target.filename().empty())
-        return {false, path + " is not a file name."};
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    return writeThrough(path, [&text](int fd) { return writeAll(fd, text); });
+}
 
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return {false, path + ": " + reasonOf(errno) + "."};
-    const bool written =
-        fchmod(fd, newFileMode(target.string())) == 0 && writeAll(fd, text) && fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        std::remove(temporary.c_str());
-        return {false, path + ": " + reasonOf(written ? errno : writeError) + "."};
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int renameError = errno;
-        std::remove(temporary.c_str());
-        return {false, path + ": " + reasonOf(renameError) + "."};
-    }
-    return {true, ""};
+TextFile::WriteResult TextFile::writeAtomically(const std::string& path,
+                                                const std::function<void(TextOutput&)>& make)
+{
+    return writeThrough(path, [&make](int fd) {
+        TextOutput output([fd](std::string_view block) { return writeAll(fd, block); });
+        make(output);
+        return output.finish();
+    });
 }

@@ -1,7 +1,10 @@
 #ifndef TEXTFILE_H
 #define TEXTFILE_H
 
+#include "io/textoutput.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Whole-file reading and writing for the model and mesh files. Failures come
@@ -28,6 +31,10 @@ class TextFile {
     // Where the path is a symbolic link, the target is the file it leads to
     // (made anew when the link dangles), and the link stays.
     static WriteResult writeAtomically(const std::string& path, const std::string& text);
+    // The same for a text that `make` writes into the output block by block,
+    // so that the whole text is never in memory.
+    static WriteResult writeAtomically(const std::string& path,
+                                       const std::function<void(TextOutput&)>& make);
 };
 
 #endif
