@@ -445,16 +445,32 @@ JsonText::Parsed JsonText::parse(const std::string& text)
     return parse(text, {});
 }
 
-JsonText::Parsed JsonText::parse(const std::string& text, const std::vector<Packing>& packings)
+namespace {
+
+template <typename Iterator>
+JsonText::Parsed parseRange(Iterator first, Iterator last,
+                            const std::vector<JsonText::Packing>& packings)
 {
-    Parsed parsed;
+    JsonText::Parsed parsed;
     ErrorKeepingParser parser(parsed.value, packings);
-    parsed.status = JsonValue::sax_parse(text, &parser);
+    parsed.status = JsonValue::sax_parse(first, last, &parser);
     if (!parsed.status) {
         parsed.value = JsonValue();
         parsed.message = parser.error;
     }
     return parsed;
+}
+
+} // namespace
+
+JsonText::Parsed JsonText::parse(const std::string& text, const std::vector<Packing>& packings)
+{
+    return parseRange(text.begin(), text.end(), packings);
+}
+
+JsonText::Parsed JsonText::parse(BlockReader& input, const std::vector<Packing>& packings)
+{
+    return parseRange(input.begin(), input.end(), packings);
 }
 
 std::string JsonText::toText(const JsonValue& value)

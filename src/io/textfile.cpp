@@ -17,16 +17,6 @@ std::string reasonOf(int error)
     return std::strerror(error);
 }
 
-// Closes the file it holds when it goes.
-struct OpenFile {
-    explicit OpenFile(int fd) : fd(fd) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { ::close(fd); }
-
-    int fd;
-};
-
 // The file that writing to the path writes: the path itself, or, where it is
 // a symbolic link, the file the link leads to (whether or not it exists), so
 // that the link stays a link.
@@ -106,43 +96,6 @@ TextFile::WriteResult writeThrough(const std::string& path,
 }
 
 } // namespace
-
-TextFile::ReadResult TextFile::read(const std::string& path, std::uintmax_t maxBytes)
-{
-    // Opened without waiting, so that a FIFO without a writer is refused
-    // rather than waited on; only a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {false, "", path + ": " + reasonOf(errno) + "."};
-    const OpenFile file(fd);
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return {false, "", path + ": " + reasonOf(errno) + "."};
-    if (S_ISDIR(info.st_mode))
-        return {false, "", path + " is a folder, not a file."};
-    if (!S_ISREG(info.st_mode))
-        return {false, "", path + " is not a regular file."};
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > maxBytes)
-        return {false, "", path + " is too large (" + std::to_string(size) + " bytes)."};
-
-    ReadResult result{true, "", ""};
-    result.text.reserve(static_cast<std::size_t>(size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {false, "", path + ": " + reasonOf(errno) + "."};
-        if (n == 0)
-            return result;
-        // The file may have grown since it was measured.
-        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes)
-            return {false, "", path + " is too large."};
-        result.text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
 
 TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const std::string& text)
 {
