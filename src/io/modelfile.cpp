@@ -135,10 +135,18 @@ JsonValue capturePatch(const Patch& patch, const std::unordered_map<const Segmen
 // stops at the first fault with a message that names that path.
 class Reader {
   public:
-    ModelFile::Reading read(const JsonValue& doc)
+    // A document handed over (`owned`) is dropped once the entities are
+    // made, before the checks, which then have its memory.
+    ModelFile::Reading read(const JsonValue& doc, JsonValue* owned = nullptr)
     {
         ModelFile::Reading reading;
         reading.status = readDocument(doc, reading.content);
+        std::vector<PntPtr>().swap(points);
+        if (owned) {
+            pointTable.reset();
+            *owned = JsonValue();
+        }
+        reading.status = reading.status && keepsTheInvariants(reading.content);
         if (!reading.status) {
             reading.content = {};
             reading.message = message;
@@ -276,8 +284,7 @@ class Reader {
         const auto [gridDoc, pointsDoc, segmentsDoc, regionsDoc] = *parts;
         return readGrid(*gridDoc, content.grid) && readPoints(*pointsDoc) &&
                readSegments(*segmentsDoc, content.segments) &&
-               readRegions(*regionsDoc, content.segments, content.patches) &&
-               keepsTheInvariants(content);
+               readRegions(*regionsDoc, content.segments, content.patches);
     }
 
     // The model's own checkers on what was read: a file holds only what the
@@ -806,11 +813,11 @@ const std::vector<JsonText::Packing>& ModelFile::packings()
     return lists;
 }
 
-ModelFile::Reading ModelFile::fromParsed(const JsonText::Parsed& parsed)
+ModelFile::Reading ModelFile::fromParsed(JsonText::Parsed parsed)
 {
     if (!parsed.status)
         return {false, {}, "The file is not valid JSON: " + parsed.message + "."};
-    return build(parsed.value);
+    return Reader().read(parsed.value, &parsed.value);
 }
 
 void ModelFile::install(Content content, AppModel& model, Grid* grid)
@@ -848,10 +855,10 @@ ModelFile::Reading ModelFile::readFile(const std::string& path)
     if (input.firstByteOfJson() != '{')
         return {
             false, {}, input.failed() ? input.failure() : path + " is not a Karvel model file."};
-    const JsonText::Parsed parsed = JsonText::parse(input, packings());
+    JsonText::Parsed parsed = JsonText::parse(input, packings());
     if (input.failed())
         return {false, {}, input.failure()};
-    return fromParsed(parsed);
+    return fromParsed(std::move(parsed));
 }
 
 ModelFile::Writing ModelFile::writeFile(const std::string& path, const AppModel& model,
