@@ -16,7 +16,6 @@
 #include <array>
 #include <cmath>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 
 namespace {
