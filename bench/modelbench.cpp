@@ -5,12 +5,22 @@
 #include "curves/cubicbezier.h"
 #include "curves/line.h"
 #include "curves/polyline.h"
+#include "diskmodel.h"
+#include "io/modelfile.h"
+#include "model/grid.h"
+#include "pairedratio.h"
 #include "support/builders.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 // Questions and commands of the model at the sizes a traced outline or a
@@ -217,3 +227,181 @@ BENCHMARK(BM_PickSegmentByScan)->Apply(drawingSizes);
 BENCHMARK(BM_FenceSelect)->Apply(drawingSizes);
 BENCHMARK(BM_IntersectCommand)->Apply(polylineSizes);
 BENCHMARK(BM_InsertSelfCrossing)->Apply(polylineSizes);
+
+// Save and Open of large models: n loose lines (n = 1,000 or 100,000) beside
+// plain stdio writing and reading the same numbers, and the circle region
+// meshed in about 1,000 or 1.14 million triangles.
+namespace {
+
+// n short lines on a grid of rows 100 lines long, none touching another.
+struct LineModel {
+    explicit LineModel(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const double x = 2.0 * (i % 100);
+            const double y = 2.0 * (i / 100);
+            model.insertCurve(std::make_shared<Line>(std::make_shared<Pnt2D>(x, y),
+                                                     std::make_shared<Pnt2D>(x + 1.5, y + 0.75)),
+                              0.0);
+        }
+    }
+
+    AppModel model{nullptr, nullptr, nullptr};
+    Grid grid;
+};
+
+const LineModel& lineModel(int n)
+{
+    static std::map<int, std::unique_ptr<LineModel>> models;
+    std::unique_ptr<LineModel>& model = models[n];
+    if (!model)
+        model = std::make_unique<LineModel>(n);
+    return *model;
+}
+
+const DiskModel& diskModel(int parts)
+{
+    static std::map<int, std::unique_ptr<DiskModel>> models;
+    std::unique_ptr<DiskModel>& model = models[parts];
+    if (!model)
+        model = std::make_unique<DiskModel>(parts);
+    return *model;
+}
+
+std::string benchFile(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void save(const AppModel& model, const Grid& grid, const std::string& file)
+{
+    if (!ModelFile::writeFile(file, model, grid).status)
+        std::abort();
+}
+
+void open(const std::string& file)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    Grid grid;
+    ModelFile::Reading reading = ModelFile::readFile(file);
+    if (!reading.status)
+        std::abort();
+    ModelFile::install(std::move(reading.content), model, &grid);
+}
+
+// The numbers of the lines' file, written and read with plain stdio: each
+// point's coordinates to 17 digits, then each segment's three index lists.
+struct PlainNumbers {
+    explicit PlainNumbers(const AppModel& model)
+    {
+        int next = 0;
+        for (const SegmentPtr& segment : model.getSegments()) {
+            for (const PntPtr& p : segment->getPolylinePts()) {
+                coords.push_back(p->x);
+                coords.push_back(p->y);
+                ids.push_back(next++);
+            }
+        }
+    }
+
+    void write(const std::string& file) const
+    {
+        std::FILE* out = std::fopen(file.c_str(), "w");
+        for (std::size_t i = 0; i < coords.size(); i += 2)
+            std::fprintf(out, "%.17g %.17g\n", coords[i], coords[i + 1]);
+        // A line's curve points, polyline and (empty) subdivision.
+        for (std::size_t i = 0; i < ids.size(); i += 2)
+            std::fprintf(out, "%d %d %d %d\n", ids[i], ids[i + 1], ids[i], ids[i + 1]);
+        std::fclose(out);
+    }
+
+    void read(const std::string& file) const
+    {
+        std::FILE* in = std::fopen(file.c_str(), "r");
+        std::vector<double> readCoords(coords.size());
+        std::vector<int> readIds(2 * ids.size());
+        for (double& x : readCoords)
+            if (std::fscanf(in, "%lf", &x) != 1)
+                std::abort();
+        for (int& id : readIds)
+            if (std::fscanf(in, "%d", &id) != 1)
+                std::abort();
+        std::fclose(in);
+        benchmark::DoNotOptimize(readIds.data());
+    }
+
+    std::vector<double> coords;
+    std::vector<int> ids;
+};
+
+void BM_SaveLines(benchmark::State& state)
+{
+    const LineModel& lines = lineModel(static_cast<int>(state.range(0)));
+    const std::string file = benchFile("karvel-bench-lines.karvel");
+    for (auto _ : state)
+        save(lines.model, lines.grid, file);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+
+void BM_OpenLines(benchmark::State& state)
+{
+    const LineModel& lines = lineModel(static_cast<int>(state.range(0)));
+    const std::string file = benchFile("karvel-bench-lines.karvel");
+    save(lines.model, lines.grid, file);
+    for (auto _ : state)
+        open(file);
+}
+
+// Save's and Open's time over plain stdio's on the same numbers, as the
+// median ratio of pairs of runs.
+void BM_SaveLinesOverStdio(benchmark::State& state)
+{
+    const LineModel& lines = lineModel(static_cast<int>(state.range(0)));
+    const PlainNumbers numbers(lines.model);
+    const std::string file = benchFile("karvel-bench-lines.karvel");
+    const std::string plain = benchFile("karvel-bench-lines.txt");
+    medianRatioOfPairs(
+        state, [&] { save(lines.model, lines.grid, file); }, [&] { numbers.write(plain); });
+}
+
+void BM_OpenLinesOverStdio(benchmark::State& state)
+{
+    const LineModel& lines = lineModel(static_cast<int>(state.range(0)));
+    const PlainNumbers numbers(lines.model);
+    const std::string file = benchFile("karvel-bench-lines.karvel");
+    const std::string plain = benchFile("karvel-bench-lines.txt");
+    save(lines.model, lines.grid, file);
+    numbers.write(plain);
+    medianRatioOfPairs(
+        state, [&] { open(file); }, [&] { numbers.read(plain); });
+}
+
+void BM_SaveDisk(benchmark::State& state)
+{
+    const DiskModel& disk = diskModel(static_cast<int>(state.range(0)));
+    const std::string file = benchFile("karvel-bench-disk.karvel");
+    for (auto _ : state)
+        save(disk.model, disk.grid, file);
+    state.counters["triangles"] = static_cast<double>(disk.triangles());
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
+}
+
+void BM_OpenDisk(benchmark::State& state)
+{
+    const DiskModel& disk = diskModel(static_cast<int>(state.range(0)));
+    const std::string file = benchFile("karvel-bench-disk.karvel");
+    save(disk.model, disk.grid, file);
+    for (auto _ : state)
+        open(file);
+    state.counters["triangles"] = static_cast<double>(disk.triangles());
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLinesOverStdio)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLinesOverStdio)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// 60 parts: about 1,000 triangles; 2,000 parts: about 1.14 million.
+BENCHMARK(BM_SaveDisk)->Arg(60)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDisk)->Arg(60)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,85 @@
 
 namespace {
 
-using DomParser = nlohmann::detail::json_sax_dom_parser<JsonValue>;
 using Bytes = std::vector<std::uint8_t>;
+
+// Builds the value of the events, as the library's own builder does, but
+// makes room for a few members in each new object: an object's members lie
+// in a vector, whose growth would copy the members (their names are
+// constant) with all they hold.
+class DomBuilder {
+  public:
+    static constexpr std::size_t MEMBERS_AT_START = 8;
+
+    explicit DomBuilder(JsonValue& root) : root(root) {}
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool value) { return add(value); }
+    bool number_integer(JsonValue::number_integer_t n) { return add(n); }
+    bool number_unsigned(JsonValue::number_unsigned_t n) { return add(n); }
+    bool number_float(JsonValue::number_float_t x, const std::string&) { return add(x); }
+    bool string(std::string& text) { return add(std::move(text)); }
+    bool binary(JsonValue::binary_t& bytes) { return add(std::move(bytes)); }
+
+    bool start_object(std::size_t)
+    {
+        JsonValue* object = place(JsonValue::object());
+        object->get_ref<JsonValue::object_t&>().reserve(MEMBERS_AT_START);
+        open.push_back(object);
+        return true;
+    }
+
+    bool key(const std::string& name)
+    {
+        member = &(*open.back())[name];
+        return true;
+    }
+
+    bool end_object()
+    {
+        open.pop_back();
+        return true;
+    }
+
+    bool start_array(std::size_t)
+    {
+        open.push_back(place(JsonValue::array()));
+        return true;
+    }
+
+    bool end_array()
+    {
+        open.pop_back();
+        return true;
+    }
+
+  private:
+    template <typename Value> bool add(Value&& value)
+    {
+        place(JsonValue(std::forward<Value>(value)));
+        return true;
+    }
+
+    // Puts the value where the next one goes: the root, the open list's
+    // end, or the open object's member last named.
+    JsonValue* place(JsonValue value)
+    {
+        if (open.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        if (open.back()->is_array()) {
+            open.back()->push_back(std::move(value));
+            return &open.back()->back();
+        }
+        *member = std::move(value);
+        return member;
+    }
+
+    JsonValue& root;
+    std::vector<JsonValue*> open;
+    JsonValue* member = nullptr;
+};
 
 // How a packed list lies in its binary value: the subtype names the kind of
 // its numbers and its row width; rows shorter than the width end in fillers.
@@ -99,7 +176,7 @@ class ListPacker {
 
     // Hands the events of the list so far to the value builder: the start of
     // the list, its numbers or rows, and the start and numbers of an open row.
-    void replay(DomParser& dom) const
+    void replay(DomBuilder& dom) const
     {
         dom.start_array(static_cast<std::size_t>(-1));
         const std::size_t slots = bytes.size() / slotBytes(packing.whole);
@@ -129,7 +206,7 @@ class ListPacker {
     }
 
     // The numbers of the slots from first to end, fillers left out.
-    void replaySlots(DomParser& dom, std::size_t first, std::size_t end) const
+    void replaySlots(DomBuilder& dom, std::size_t first, std::size_t end) const
     {
         for (std::size_t slot = first; slot < end; ++slot) {
             const JsonValue n = slotNumber(bytes, packing.whole, slot);
@@ -166,7 +243,7 @@ class ListPacker {
 class ErrorKeepingParser : public nlohmann::json_sax<JsonValue> {
   public:
     ErrorKeepingParser(JsonValue& result, const std::vector<JsonText::Packing>& packings)
-        : dom(result, false), packings(packings)
+        : dom(result), packings(packings)
     {
     }
 
@@ -328,7 +405,7 @@ class ErrorKeepingParser : public nlohmann::json_sax<JsonValue> {
         frames.pop_back();
     }
 
-    DomParser dom;
+    DomBuilder dom;
     int depth = 0;
     const std::vector<JsonText::Packing>& packings;
     std::optional<ListPacker> packer;
@@ -445,16 +522,32 @@ JsonText::Parsed JsonText::parse(const std::string& text)
     return parse(text, {});
 }
 
-JsonText::Parsed JsonText::parse(const std::string& text, const std::vector<Packing>& packings)
+namespace {
+
+template <typename Iterator>
+JsonText::Parsed parseRange(Iterator first, Iterator last,
+                            const std::vector<JsonText::Packing>& packings)
 {
-    Parsed parsed;
+    JsonText::Parsed parsed;
     ErrorKeepingParser parser(parsed.value, packings);
-    parsed.status = JsonValue::sax_parse(text, &parser);
+    parsed.status = JsonValue::sax_parse(first, last, &parser);
     if (!parsed.status) {
         parsed.value = JsonValue();
         parsed.message = parser.error;
     }
     return parsed;
+}
+
+} // namespace
+
+JsonText::Parsed JsonText::parse(const std::string& text, const std::vector<Packing>& packings)
+{
+    return parseRange(text.begin(), text.end(), packings);
+}
+
+JsonText::Parsed JsonText::parse(BlockReader& input, const std::vector<Packing>& packings)
+{
+    return parseRange(input.begin(), input.end(), packings);
 }
 
 std::string JsonText::toText(const JsonValue& value)

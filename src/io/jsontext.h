@@ -1,10 +1,13 @@
 #ifndef JSONTEXT_H
 #define JSONTEXT_H
 
+#include "io/blockreader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,9 @@ class JsonText {
     // Refuses text whose lists and objects nest deeper than MAX_DEPTH.
     static Parsed parse(const std::string& text);
     static Parsed parse(const std::string& text, const std::vector<Packing>& packings);
+    // The same for the bytes of a file, read block by block; a failure of
+    // the reader is its own (BlockReader::failed).
+    static Parsed parse(BlockReader& input, const std::vector<Packing>& packings);
 
     // The text of the value, ending with a line break. The value holds no
     // packed list.
@@ -71,6 +77,26 @@ class JsonList {
     std::size_t rowSize(std::size_t i) const;
     // Item k of item i, which is a list of more than k items.
     JsonValue rowItem(std::size_t i, std::size_t k) const;
+
+    // The packed form read directly, for readers of large lists: whether the
+    // list is packed and its numbers whole, the row width (0 for a list of
+    // numbers), and the number in a slot (item i, or row i's item k in slot
+    // i * width + k), a row's filler being -1 or NaN.
+    bool isPacked() const { return packedBytes != nullptr; }
+    bool isWhole() const { return whole; }
+    std::size_t rowWidth() const { return width; }
+    std::int32_t wholeAt(std::size_t slot) const
+    {
+        std::int32_t n = 0;
+        std::memcpy(&n, packedBytes->data() + slot * sizeof n, sizeof n);
+        return n;
+    }
+    double realAt(std::size_t slot) const
+    {
+        double x = 0.0;
+        std::memcpy(&x, packedBytes->data() + slot * sizeof x, sizeof x);
+        return x;
+    }
 
   private:
     JsonValue packedNumber(std::size_t slot) const;

@@ -8,13 +8,14 @@
 #include "curves/curvefactory.h"
 #include "model/grid.h"
 #include "mesh/meshgenerator.h"
+#include "io/blockreader.h"
+#include "io/modelwriter.h"
 #include "io/textfile.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -133,10 +134,18 @@ JsonValue capturePatch(const Patch& patch, const std::unordered_map<const Segmen
 // stops at the first fault with a message that names that path.
 class Reader {
   public:
-    ModelFile::Reading read(const JsonValue& doc)
+    // A document handed over (`owned`) is dropped once the entities are
+    // made, before the checks, which then have its memory.
+    ModelFile::Reading read(const JsonValue& doc, JsonValue* owned = nullptr)
     {
         ModelFile::Reading reading;
         reading.status = readDocument(doc, reading.content);
+        std::vector<PntPtr>().swap(points);
+        if (owned) {
+            pointTable.reset();
+            *owned = JsonValue();
+        }
+        reading.status = reading.status && keepsTheInvariants(reading.content);
         if (!reading.status) {
             reading.content = {};
             reading.message = message;
@@ -274,8 +283,7 @@ class Reader {
         const auto [gridDoc, pointsDoc, segmentsDoc, regionsDoc] = *parts;
         return readGrid(*gridDoc, content.grid) && readPoints(*pointsDoc) &&
                readSegments(*segmentsDoc, content.segments) &&
-               readRegions(*regionsDoc, content.segments, content.patches) &&
-               keepsTheInvariants(content);
+               readRegions(*regionsDoc, content.segments, content.patches);
     }
 
     // The model's own checkers on what was read: a file holds only what the
@@ -341,7 +349,9 @@ class Reader {
         const JsonList& table = pointTable.emplace(doc);
         if (!expectList(table, path))
             return false;
-        for (std::size_t i = 0; i < table.size(); ++i) {
+        // A packed table holds only rows of two numbers within the bounds:
+        // the packing takes nothing else.
+        for (std::size_t i = 0; !table.isPacked() && i < table.size(); ++i) {
             const std::string itemPath = at(path, i);
             if (table.rowSize(i) != 2)
                 return fail(itemPath, "a point [x, y] is expected");
@@ -361,6 +371,8 @@ class Reader {
 
     Pnt2D tablePoint(std::size_t i) const
     {
+        if (pointTable->isPacked())
+            return {pointTable->realAt(2 * i), pointTable->realAt(2 * i + 1)};
         return {pointTable->rowItem(i, 0).get<double>(), pointTable->rowItem(i, 1).get<double>()};
     }
 
@@ -383,12 +395,31 @@ class Reader {
         const JsonList ids(doc);
         if (!expectList(ids, path))
             return false;
-        list.reserve(ids.size());
+        if (takePacked(ids, list))
+            return true;
+        list.clear();
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const std::optional<long long> id = readIndex(ids.item(i), at(path, i), points.size());
             if (!id)
                 return false;
             list.push_back(points[static_cast<std::size_t>(*id)]);
+        }
+        return true;
+    }
+
+    // The common case of readPointList without its per-item values and
+    // paths: a packed list of indices in range. False for any other, which
+    // the careful way then reads to its fault.
+    bool takePacked(const JsonList& ids, std::vector<PntPtr>& list) const
+    {
+        if (!ids.isPacked() || !ids.isWhole() || ids.rowWidth() != 0)
+            return false;
+        list.reserve(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const auto id = static_cast<std::size_t>(ids.wholeAt(i));
+            if (id >= points.size())
+                return false;
+            list.push_back(points[id]);
         }
         return true;
     }
@@ -599,28 +630,60 @@ class Reader {
             !expectList(elementList, at(path, "elements")))
             return false;
         std::vector<MeshElement> elements;
-        elements.reserve(elementList.size());
-        for (std::size_t e = 0; e < elementList.size(); ++e) {
-            const std::string elementPath = at(at(path, "elements"), e);
-            const std::size_t size = elementList.rowSize(e);
-            if (size != 3 && size != 4)
-                return fail(elementPath, "an element of three or four node indices is expected");
-            MeshElement element;
-            for (std::size_t c = 0; c < size; ++c) {
-                const std::optional<long long> node =
-                    readIndex(elementList.rowItem(e, c), at(elementPath, c), nodes.size());
-                if (!node)
-                    return false;
-                element.push_back(static_cast<int>(*node));
-            }
-            elements.push_back(element);
-        }
+        if (!takePackedElements(elementList, nodes.size(), elements) &&
+            !readElements(elementList, at(path, "elements"), nodes.size(), elements))
+            return false;
         // Earlier versions wrote Delaunay meshes with copies of the boundary
         // points as nodes.
         adoptBoundaryPoints(nodes, patch.getMeshBdryPoints());
         patch.setMesh(std::move(nodes), std::move(elements));
         patch.setMeshGenerator(code);
         patch.setMeshSettings(settings);
+        return true;
+    }
+
+    // The common case of readElements: packed rows of node indices in range.
+    static bool takePackedElements(const JsonList& list, std::size_t nodeCount,
+                                   std::vector<MeshElement>& elements)
+    {
+        if (!list.isPacked() || !list.isWhole() || list.rowWidth() != MeshElement::MAX_NODES)
+            return false;
+        elements.reserve(list.size());
+        for (std::size_t e = 0; e < list.size(); ++e) {
+            MeshElement element;
+            for (std::size_t c = 0; c < MeshElement::MAX_NODES; ++c) {
+                const std::int32_t node = list.wholeAt(e * MeshElement::MAX_NODES + c);
+                if (node < 0)
+                    break;
+                if (static_cast<std::size_t>(node) >= nodeCount) {
+                    elements.clear();
+                    return false;
+                }
+                element.push_back(node);
+            }
+            elements.push_back(element);
+        }
+        return true;
+    }
+
+    bool readElements(const JsonList& elementList, const std::string& path, std::size_t nodeCount,
+                      std::vector<MeshElement>& elements)
+    {
+        for (std::size_t e = 0; e < elementList.size(); ++e) {
+            const std::string elementPath = at(path, e);
+            const std::size_t size = elementList.rowSize(e);
+            if (size != 3 && size != 4)
+                return fail(elementPath, "an element of three or four node indices is expected");
+            MeshElement element;
+            for (std::size_t c = 0; c < size; ++c) {
+                const std::optional<long long> node =
+                    readIndex(elementList.rowItem(e, c), at(elementPath, c), nodeCount);
+                if (!node)
+                    return false;
+                element.push_back(static_cast<int>(*node));
+            }
+            elements.push_back(element);
+        }
         return true;
     }
 
@@ -749,11 +812,11 @@ const std::vector<JsonText::Packing>& ModelFile::packings()
     return lists;
 }
 
-ModelFile::Reading ModelFile::fromParsed(const JsonText::Parsed& parsed)
+ModelFile::Reading ModelFile::fromParsed(JsonText::Parsed parsed)
 {
     if (!parsed.status)
         return {false, {}, "The file is not valid JSON: " + parsed.message + "."};
-    return build(parsed.value);
+    return Reader().read(parsed.value, &parsed.value);
 }
 
 void ModelFile::install(Content content, AppModel& model, Grid* grid)
@@ -767,7 +830,9 @@ void ModelFile::install(Content content, AppModel& model, Grid* grid)
 
 std::string ModelFile::toText(const AppModel& model, const Grid& grid)
 {
-    return JsonText::toText(capture(model, grid));
+    TextOutput output;
+    ModelWriter::write(model, gridSettingsOf(grid), output);
+    return std::move(output.text);
 }
 
 ModelFile::Reading ModelFile::fromText(const std::string& text)
@@ -775,38 +840,31 @@ ModelFile::Reading ModelFile::fromText(const std::string& text)
     return fromParsed(JsonText::parse(text, packings()));
 }
 
-// Every model file is one JSON object, so a text whose first byte after a
+// Every model file is one JSON object, so a file whose first byte after a
 // UTF-8 byte-order mark and JSON white space is not "{" (an image, a text
-// document, a JSON list, an empty file) is no model file at all; a text that
+// document, a JSON list, an empty file) is no model file at all; a file that
 // does start as an object gets the parser's and the reader's detailed reasons.
-namespace {
-
-bool startsAsObject(const std::string& text)
-{
-    const std::string_view bom = "\xEF\xBB\xBF";
-    const std::size_t start = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
-    const std::size_t first = text.find_first_not_of(" \t\n\r", start);
-    return first != std::string::npos && text[first] == '{';
-}
-
-} // namespace
-
+// The file is read block by block as it is parsed, never whole.
 ModelFile::Reading ModelFile::readFile(const std::string& path)
 {
-    TextFile::ReadResult file = TextFile::read(path, MAX_FILE_SIZE);
-    if (!file.status)
-        return {false, {}, file.message};
-    if (!startsAsObject(file.text))
-        return {false, {}, path + " is not a Karvel model file."};
-    const JsonText::Parsed parsed = JsonText::parse(file.text, packings());
-    // The text may be the largest thing in memory: gone before the model is built.
-    std::string().swap(file.text);
-    return fromParsed(parsed);
+    const BlockReader::Opened opened = BlockReader::open(path, MAX_FILE_SIZE);
+    if (!opened.status)
+        return {false, {}, opened.message};
+    BlockReader& input = *opened.reader;
+    if (input.firstByteOfJson() != '{')
+        return {
+            false, {}, input.failed() ? input.failure() : path + " is not a Karvel model file."};
+    JsonText::Parsed parsed = JsonText::parse(input, packings());
+    if (input.failed())
+        return {false, {}, input.failure()};
+    return fromParsed(std::move(parsed));
 }
 
 ModelFile::Writing ModelFile::writeFile(const std::string& path, const AppModel& model,
                                         const Grid& grid)
 {
-    const TextFile::WriteResult written = TextFile::writeAtomically(path, toText(model, grid));
+    const GridSettings settings = gridSettingsOf(grid);
+    const TextFile::WriteResult written = TextFile::writeAtomically(
+        path, [&](TextOutput& output) { ModelWriter::write(model, settings, output); });
     return {written.status, written.message};
 }

@@ -85,7 +85,7 @@ class ModelFile {
     static const std::vector<JsonText::Packing>& packings();
 
   private:
-    static Reading fromParsed(const JsonText::Parsed& parsed);
+    static Reading fromParsed(JsonText::Parsed parsed);
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,16 +16,6 @@ std::string reasonOf(int error)
 {
     return std::strerror(error);
 }
-
-// Closes the file it holds when it goes.
-struct OpenFile {
-    explicit OpenFile(int fd) : fd(fd) {}
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() { ::close(fd); }
-
-    int fd;
-};
 
 // The file that writing to the path writes: the path itself, or, where it is
 // a symbolic link, the file the link leads to (whether or not it exists), so
@@ -58,7 +49,7 @@ mode_t newFileMode(const std::string& path)
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const std::string& text)
+bool writeAll(int fd, std::string_view text)
 {
     std::size_t written = 0;
     while (written < text.size()) {
@@ -72,46 +63,10 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-} // namespace
-
-TextFile::ReadResult TextFile::read(const std::string& path, std::uintmax_t maxBytes)
-{
-    // Opened without waiting, so that a FIFO without a writer is refused
-    // rather than waited on; only a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {false, "", path + ": " + reasonOf(errno) + "."};
-    const OpenFile file(fd);
-    struct stat info {};
-    if (fstat(fd, &info) != 0)
-        return {false, "", path + ": " + reasonOf(errno) + "."};
-    if (S_ISDIR(info.st_mode))
-        return {false, "", path + " is a folder, not a file."};
-    if (!S_ISREG(info.st_mode))
-        return {false, "", path + " is not a regular file."};
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > maxBytes)
-        return {false, "", path + " is too large (" + std::to_string(size) + " bytes)."};
-
-    ReadResult result{true, "", ""};
-    result.text.reserve(static_cast<std::size_t>(size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {false, "", path + ": " + reasonOf(errno) + "."};
-        if (n == 0)
-            return result;
-        // The file may have grown since it was measured.
-        if (result.text.size() + static_cast<std::size_t>(n) > maxBytes)
-            return {false, "", path + " is too large."};
-        result.text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
-TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const std::string& text)
+// Writes a temporary file in the target's folder through `content` and
+// renames it over the target.
+TextFile::WriteResult writeThrough(const std::string& path,
+                                   const std::function<bool(int fd)>& content)
 {
     const std::filesystem::path target = writtenFile(path);
     if (target.filename().empty())
@@ -125,7 +80,7 @@ TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const s
     if (fd < 0)
         return {false, path + ": " + reasonOf(errno) + "."};
     const bool written =
-        fchmod(fd, newFileMode(target.string())) == 0 && writeAll(fd, text) && fsync(fd) == 0;
+        fchmod(fd, newFileMode(target.string())) == 0 && content(fd) && fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
@@ -138,4 +93,21 @@ TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const s
         return {false, path + ": " + reasonOf(renameError) + "."};
     }
     return {true, ""};
+}
+
+} // namespace
+
+TextFile::WriteResult TextFile::writeAtomically(const std::string& path, const std::string& text)
+{
+    return writeThrough(path, [&text](int fd) { return writeAll(fd, text); });
+}
+
+TextFile::WriteResult TextFile::writeAtomically(const std::string& path,
+                                                const std::function<void(TextOutput&)>& make)
+{
+    return writeThrough(path, [&make](int fd) {
+        TextOutput output([fd](std::string_view block) { return writeAll(fd, block); });
+        make(output);
+        return output.finish();
+    });
 }

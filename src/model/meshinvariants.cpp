@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
+#include <cstdint>
+#include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -29,6 +30,17 @@ double signedArea2(const std::vector<PntPtr>& polygon)
     double sum = 0.0;
     for (std::size_t i = 0; i < polygon.size(); ++i)
         sum += Pnt2D::crossprod(*polygon[i], *polygon[(i + 1) % polygon.size()]);
+    return sum;
+}
+
+// signedArea2 of the element's polygon, without making the polygon.
+double elementArea2(const std::vector<PntPtr>& nodes, const MeshElement& element)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < element.size(); ++i)
+        sum +=
+            Pnt2D::crossprod(*nodes[static_cast<std::size_t>(element[i])],
+                             *nodes[static_cast<std::size_t>(element[(i + 1) % element.size()])]);
     return sum;
 }
 
@@ -65,6 +77,29 @@ bool sidesCross(const std::vector<PntPtr>& quad)
     return !cutsWell(0) && !cutsWell(1);
 }
 
+// The common case of checkElement without its lists and texts: a triangle
+// of nodes in range, at three places, counter-clockwise and not flat.
+bool isPlainSoundTriangle(const std::vector<PntPtr>& nodes, const MeshElement& element)
+{
+    const Pnt2D* corners[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+        const int index = element[c];
+        if (index < 0 || static_cast<std::size_t>(index) >= nodes.size())
+            return false;
+        corners[c] = nodes[static_cast<std::size_t>(index)].get();
+    }
+    const Pnt2D& a = *corners[0];
+    const Pnt2D& b = *corners[1];
+    const Pnt2D& c = *corners[2];
+    if (a == b || a == c || b == c)
+        return false;
+    // The sum in the order signedArea2 adds it, so that the answer is the same.
+    const double area2 = Pnt2D::crossprod(a, b) + Pnt2D::crossprod(b, c) + Pnt2D::crossprod(c, a);
+    const double longestSquare =
+        std::max({Pnt2D::sizesquare(b - a), Pnt2D::sizesquare(c - b), Pnt2D::sizesquare(a - c)});
+    return area2 > 0.0 && area2 > FLATNESS_LIMIT * longestSquare;
+}
+
 std::string element(std::size_t e)
 {
     return "elements/" + std::to_string(e);
@@ -73,6 +108,8 @@ std::string element(std::size_t e)
 InvariantCheck checkElement(const std::vector<PntPtr>& nodes, const MeshElement& element,
                             std::size_t e)
 {
+    if (element.size() == 3 && isPlainSoundTriangle(nodes, element))
+        return {};
     const std::string part = ::element(e);
     if (element.size() != 3 && element.size() != 4)
         return InvariantCheck::broken(part, "the element has " + std::to_string(element.size()) +
@@ -92,13 +129,16 @@ InvariantCheck checkElement(const std::vector<PntPtr>& nodes, const MeshElement&
                                                         " and " + std::to_string(c) +
                                                         " at one place");
     const double area2 = signedArea2(polygon);
-    std::ostringstream area;
-    area << area2 / 2.0;
+    const auto areaText = [area2] {
+        std::ostringstream area;
+        area << area2 / 2.0;
+        return area.str();
+    };
     if (!(area2 > 0.0))
         return InvariantCheck::broken(part, "the element runs clockwise (its area is " +
-                                                area.str() + ")");
+                                                areaText() + ")");
     if (isFlat(polygon, area2))
-        return InvariantCheck::broken(part, "the element is flat (its area is " + area.str() + ")");
+        return InvariantCheck::broken(part, "the element is flat (its area is " + areaText() + ")");
     if (polygon.size() == 4 && sidesCross(polygon))
         return InvariantCheck::broken(part, "the element's sides cross each other");
     return {};
@@ -122,8 +162,8 @@ std::string describe(const Place& from, const Place& to)
 }
 
 // How often an edge is run in each direction, by the boundary and by the
-// element sides; an edge is keyed by its ends in increasing order, "forth"
-// being the run from the first key end to the second.
+// element sides; "forth" is the run from the edge's lower end (by place) to
+// its higher one.
 struct EdgeRuns {
     int boundaryForth = 0;
     int boundaryBack = 0;
@@ -131,60 +171,154 @@ struct EdgeRuns {
     int elementsBack = 0;
 };
 
-using EdgeMap = std::map<std::pair<Place, Place>, EdgeRuns>;
-
-void addRun(EdgeMap& edges, const Place& from, const Place& to, bool onBoundary)
-{
-    if (from == to)
-        return;
-    const bool forth = from < to;
-    EdgeRuns& runs = edges[forth ? std::make_pair(from, to) : std::make_pair(to, from)];
-    int& count = onBoundary ? (forth ? runs.boundaryForth : runs.boundaryBack)
-                            : (forth ? runs.elementsForth : runs.elementsBack);
-    ++count;
-}
-
 using Loops = std::vector<std::vector<PntPtr>>;
+
+// The distinct places of the nodes in increasing order, and each node's
+// number among them.
+struct NodePlaces {
+    explicit NodePlaces(const std::vector<PntPtr>& nodes) : ofNode(nodes.size())
+    {
+        std::vector<std::uint32_t> order(nodes.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&nodes](std::uint32_t a, std::uint32_t b) {
+            return placeOf(nodes[a]) < placeOf(nodes[b]);
+        });
+        for (const std::uint32_t n : order) {
+            if (places.empty() || places.back() != placeOf(nodes[n]))
+                places.push_back(placeOf(nodes[n]));
+            ofNode[n] = static_cast<std::uint32_t>(places.size() - 1);
+        }
+    }
+
+    // The number of a place, or none when no node is there.
+    std::optional<std::uint32_t> find(const Place& place) const
+    {
+        const auto found = std::lower_bound(places.begin(), places.end(), place);
+        if (found == places.end() || *found != place)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(found - places.begin());
+    }
+
+    std::vector<Place> places;
+    std::vector<std::uint32_t> ofNode;
+};
+
+// Every run of an edge, grouped by the edge's lower end: the higher end and
+// the kind of run (boundary or element side, forth or back) of each, so that
+// the edges come out in increasing order of their ends' places.
+class EdgeRunTable {
+  public:
+    static constexpr std::uint64_t BOUNDARY_FORTH = 0, BOUNDARY_BACK = 1, ELEMENTS_FORTH = 2,
+                                   ELEMENTS_BACK = 3;
+
+    explicit EdgeRunTable(std::size_t placeCount) : starts(placeCount + 1, 0) {}
+
+    // Runs are counted in a first pass and filled in a second, with the same calls.
+    void add(std::uint32_t from, std::uint32_t to, bool onBoundary)
+    {
+        if (from == to)
+            return;
+        const bool forth = from < to;
+        const std::uint32_t low = forth ? from : to;
+        if (!filling) {
+            ++starts[low + 1];
+            return;
+        }
+        const std::uint64_t kind = onBoundary ? (forth ? BOUNDARY_FORTH : BOUNDARY_BACK)
+                                              : (forth ? ELEMENTS_FORTH : ELEMENTS_BACK);
+        runs[next[low]++] = (std::uint64_t{forth ? to : from} << 2) | kind;
+    }
+
+    void startFilling()
+    {
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        runs.resize(starts.back());
+        next.assign(starts.begin(), starts.end() - 1);
+        filling = true;
+    }
+
+    // Calls visit(low, high, runs) for every edge in increasing order until it returns false.
+    template <typename Visit> bool eachEdge(Visit visit)
+    {
+        for (std::size_t low = 0; low + 1 < starts.size(); ++low) {
+            const auto first = runs.begin() + static_cast<std::ptrdiff_t>(starts[low]);
+            const auto last = runs.begin() + static_cast<std::ptrdiff_t>(starts[low + 1]);
+            std::sort(first, last);
+            for (auto run = first; run != last;) {
+                const std::uint64_t high = *run >> 2;
+                EdgeRuns counts;
+                for (; run != last && (*run >> 2) == high; ++run)
+                    count(*run & 3, counts);
+                if (!visit(low, high, counts))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    static void count(std::uint64_t kind, EdgeRuns& counts)
+    {
+        int* const kinds[] = {&counts.boundaryForth, &counts.boundaryBack, &counts.elementsForth,
+                              &counts.elementsBack};
+        ++*kinds[kind];
+    }
+
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> next;
+    std::vector<std::uint64_t> runs;
+    bool filling = false;
+};
 
 InvariantCheck conformsToBoundary(const std::vector<PntPtr>& nodes,
                                   const std::vector<MeshElement>& elements, const Loops& loops)
 {
-    std::set<Place> places;
-    for (const PntPtr& p : nodes)
-        places.insert(placeOf(p));
+    const NodePlaces places(nodes);
+    std::vector<std::vector<std::uint32_t>> loopPlaces;
     std::size_t b = 0;
-    for (const std::vector<PntPtr>& loop : loops)
+    for (const std::vector<PntPtr>& loop : loops) {
+        loopPlaces.emplace_back();
         for (const PntPtr& p : loop) {
-            if (places.count(placeOf(p)) == 0)
+            const std::optional<std::uint32_t> place = places.find(placeOf(p));
+            if (!place)
                 return InvariantCheck::broken("nodes", "boundary point " + std::to_string(b) +
                                                            " is no node");
+            loopPlaces.back().push_back(*place);
             ++b;
         }
+    }
 
-    EdgeMap edges;
-    for (const std::vector<PntPtr>& loop : loops)
-        for (std::size_t k = 0; k < loop.size(); ++k)
-            addRun(edges, placeOf(loop[k]), placeOf(loop[(k + 1) % loop.size()]), true);
-    for (const MeshElement& element : elements)
-        for (std::size_t k = 0; k < element.size(); ++k)
-            addRun(edges, placeOf(nodes[static_cast<std::size_t>(element[k])]),
-                   placeOf(nodes[static_cast<std::size_t>(element[(k + 1) % element.size()])]),
-                   false);
+    EdgeRunTable edges(places.places.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            edges.startFilling();
+        for (const std::vector<std::uint32_t>& loop : loopPlaces)
+            for (std::size_t k = 0; k < loop.size(); ++k)
+                edges.add(loop[k], loop[(k + 1) % loop.size()], true);
+        for (const MeshElement& element : elements)
+            for (std::size_t k = 0; k < element.size(); ++k)
+                edges.add(
+                    places.ofNode[static_cast<std::size_t>(element[k])],
+                    places.ofNode[static_cast<std::size_t>(element[(k + 1) % element.size()])],
+                    false);
+    }
     // An element side runs each way at most once; along the boundary the
     // sides run its way once, and elsewhere they pair up, one each way.
-    for (const auto& [ends, runs] : edges) {
+    InvariantCheck checked;
+    edges.eachEdge([&](std::size_t low, std::size_t high, const EdgeRuns& runs) {
         const bool overused = runs.elementsForth > 1 || runs.elementsBack > 1;
-        if (overused ||
-            runs.elementsForth - runs.elementsBack != runs.boundaryForth - runs.boundaryBack) {
-            std::ostringstream text;
-            text << "the edge " << describe(ends.first, ends.second) << " is a side of "
-                 << runs.elementsForth << " element(s) one way and " << runs.elementsBack
-                 << " the other, and runs " << runs.boundaryForth << " and " << runs.boundaryBack
-                 << " time(s) along the boundary";
-            return InvariantCheck::broken("elements", text.str());
-        }
-    }
-    return {};
+        if (!overused &&
+            runs.elementsForth - runs.elementsBack == runs.boundaryForth - runs.boundaryBack)
+            return true;
+        std::ostringstream text;
+        text << "the edge " << describe(places.places[low], places.places[high]) << " is a side of "
+             << runs.elementsForth << " element(s) one way and " << runs.elementsBack
+             << " the other, and runs " << runs.boundaryForth << " and " << runs.boundaryBack
+             << " time(s) along the boundary";
+        checked = InvariantCheck::broken("elements", text.str());
+        return false;
+    });
+    return checked;
 }
 
 InvariantCheck coversTheRegion(const std::vector<PntPtr>& nodes,
@@ -192,7 +326,7 @@ InvariantCheck coversTheRegion(const std::vector<PntPtr>& nodes,
 {
     double elementsArea2 = 0.0;
     for (const MeshElement& element : elements)
-        elementsArea2 += signedArea2(elementPolygon(nodes, element));
+        elementsArea2 += elementArea2(nodes, element);
     double regionArea2 = 0.0;
     for (const std::vector<PntPtr>& loop : loops)
         regionArea2 += signedArea2(loop);
@@ -335,8 +469,25 @@ InvariantCheck checkElementKinds(int generatorCode, const std::vector<PntPtr>& n
     }
 }
 
+namespace {
+
+bool holdsAll(const std::vector<PntPtr>& nodes, const std::vector<PntPtr>& boundary)
+{
+    std::unordered_set<const Pnt2D*> missing;
+    for (const PntPtr& p : boundary)
+        missing.insert(p.get());
+    for (const PntPtr& node : nodes)
+        missing.erase(node.get());
+    return missing.empty();
+}
+
+} // namespace
+
 void adoptBoundaryPoints(std::vector<PntPtr>& nodes, const std::vector<PntPtr>& boundary)
 {
+    // The usual case, with no copy to look for.
+    if (holdsAll(nodes, boundary))
+        return;
     const auto objectsOf = [](const std::vector<PntPtr>& points) {
         std::unordered_set<const Pnt2D*> objects;
         for (const PntPtr& p : points)
