@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -305,6 +306,29 @@ bool takeLoopSizes(const MeshLoops& loops, std::vector<std::size_t>& loopSizes)
     return !loopSizes.empty();
 }
 
+namespace {
+
+// Keeps the caller's floating-point environment out of the library's run and
+// the run's out of the caller. The library sets the x87 control word for its
+// exact arithmetic, unmasking the traps of invalid operations, division by
+// zero and overflow, and leaves it so: a flag the caller left raised (long
+// double arithmetic in a script's interpreter, say) would trap inside the
+// library, and any later x87 operation of the caller could trap. The run
+// starts with clear flags and every trap masked; the caller gets its own
+// environment back.
+class CallerFloatingPointKept {
+  public:
+    CallerFloatingPointKept() { std::feholdexcept(&caller); }
+    ~CallerFloatingPointKept() { std::fesetenv(&caller); }
+    CallerFloatingPointKept(const CallerFloatingPointKept&) = delete;
+    CallerFloatingPointKept& operator=(const CallerFloatingPointKept&) = delete;
+
+  private:
+    std::fenv_t caller;
+};
+
+} // namespace
+
 TriangleOutput::TriangleOutput() : record(std::make_unique<triangulateio>()) {}
 
 TriangleOutput::~TriangleOutput()
@@ -359,7 +383,10 @@ MeshResult meshInUnitFrame(const std::vector<PntPtr>& bdryPts, const std::vector
     }
     TriangleOutput output;
     triangulateio& out = output.io();
-    run(in, out);
+    {
+        const CallerFloatingPointKept callerEnvironment;
+        run(in, out);
+    }
 
     // The mesh vertices before filtering: the boundary points in boundary
     // order, at the coordinates the library gave back for their places, then

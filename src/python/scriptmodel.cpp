@@ -1,7 +1,6 @@
 #include "python/scriptmodel.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <utility>
 
 namespace {
@@ -43,25 +42,6 @@ const std::vector<PatchPtr>& listOf(const AppModel& model, const Patch*)
 {
     return model.getPatches();
 }
-
-// Keeps the caller's floating-point environment out of a command and the
-// command's out of the caller. The triangulation library unmasks the x87
-// traps of invalid operations, division by zero and overflow for its exact
-// arithmetic and leaves them so: a flag that Python's long double arithmetic
-// (numpy's among it) left raised would then trap inside the library, and
-// one the library leaves raised would trap in the interpreter. The command
-// starts with clear flags and every trap masked; the caller gets its own
-// environment back.
-class FloatingPointEnvironmentKept {
-  public:
-    FloatingPointEnvironmentKept() { std::feholdexcept(&caller); }
-    ~FloatingPointEnvironmentKept() { std::fesetenv(&caller); }
-    FloatingPointEnvironmentKept(const FloatingPointEnvironmentKept&) = delete;
-    FloatingPointEnvironmentKept& operator=(const FloatingPointEnvironmentKept&) = delete;
-
-  private:
-    std::fenv_t caller;
-};
 
 } // namespace
 
@@ -160,7 +140,6 @@ void ScriptModel::subdivideBySize(const std::vector<CurveHandle>& curves, double
 std::string ScriptModel::mesh(const std::vector<RegionHandle>& regions, int generatorCode,
                               const MeshSettings& settings)
 {
-    const FloatingPointEnvironmentKept environment;
     return accepted(document->mesh(patchesOf(regions), generatorCode, settings)).message;
 }
 
