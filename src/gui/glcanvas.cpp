@@ -161,12 +161,10 @@ struct GLCanvas::MeshPicture {
         upload(sides, vertices.sides);
         upload(triangles, vertices.triangles);
         upload(cover, vertices.cover);
-        upload(outline, vertices.outline);
-        outlineCount = vertices.outline.size() / 2;
     }
     ~MeshPicture()
     {
-        for (QOpenGLBuffer* buffer : {&sides, &triangles, &cover, &outline})
+        for (QOpenGLBuffer* buffer : {&sides, &triangles, &cover})
             buffer->destroy();
     }
     MeshPicture(const MeshPicture&) = delete;
@@ -198,7 +196,6 @@ struct GLCanvas::MeshPicture {
                 break;
             case MeshBlocks::Drawing::COVER:
                 drawArrays(cover, GL_TRIANGLES, run.first, run.count);
-                drawArrays(outline, GL_LINES, 0, outlineCount);
                 break;
             }
         }
@@ -210,8 +207,6 @@ struct GLCanvas::MeshPicture {
     QOpenGLBuffer sides;
     QOpenGLBuffer triangles;
     QOpenGLBuffer cover;
-    QOpenGLBuffer outline;
-    std::size_t outlineCount = 0;
 };
 
 GLCanvas::GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* reshape)

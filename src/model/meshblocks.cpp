@@ -274,17 +274,12 @@ void MeshBlocks::buildBlocks(const std::vector<Pnt2D>& points,
 void MeshBlocks::buildCover(const std::vector<Pnt2D>& points,
                             const std::vector<MeshElement>& elements)
 {
-    const std::vector<Side> outline = outlineSides(points.size(), elements);
     const std::vector<NodeIndex> corners =
-        coverTriangles(points, outlineLoops(points.size(), outline));
+        coverTriangles(points, outlineLoops(points.size(), outlineSides(points.size(), elements)));
     if (corners.empty())
         return;
     for (const NodeIndex corner : corners)
         addVertex(vertices.cover, points[corner]);
-    for (const Side& side : outline) {
-        addVertex(vertices.outline, points[side.first]);
-        addVertex(vertices.outline, points[side.second]);
-    }
     coverCount = corners.size();
 }
 

@@ -18,9 +18,9 @@
 //   node order (what a closed outline through its nodes draws);
 // - the triangles of every element (a quadrilateral cut along a diagonal
 //   that leaves two counter-clockwise triangles);
-// - the cover: triangles of the polygon the mesh's outline sides bound (its
-//   boundary, holes left open), which fill what the elements fill; and the
-//   outline sides themselves as pairs of points.
+// - the cover: triangles of the polygon the mesh's outline bounds (the sides
+//   no two elements share: its boundary, holes left open), which fill what
+//   the elements fill.
 // Coordinates are single precision, as the drawing takes them.
 //
 // Which block is seen and which is small is plain floating-point arithmetic
@@ -47,7 +47,7 @@ class MeshBlocks {
         SIDES,
         // The elements' triangles, filled.
         TRIANGLES,
-        // The cover's triangles, filled, and the outline sides as lines.
+        // The cover's triangles, filled.
         COVER
     };
 
@@ -64,7 +64,6 @@ class MeshBlocks {
         std::vector<float> sides;
         std::vector<float> triangles;
         std::vector<float> cover;
-        std::vector<float> outline;
     };
 
     MeshBlocks() = default;

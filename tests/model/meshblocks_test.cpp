@@ -181,32 +181,30 @@ TEST(MeshBlocksTest, EachBlockHoldsItsElementsSidesAndTriangles)
     EXPECT_EQ(2 * triangleEnd, vertices.triangles.size());
 }
 
-// The cover fills the area the elements fill, holes left open, and the
-// outline is every side that no other element shares; where the outline
-// touches itself there is no cover.
-TEST(MeshBlocksTest, CoverFillsTheMeshAndItsOutlineBoundsIt)
+// The cover fills the area the elements fill, holes left open; where the
+// mesh's outline touches itself there is no cover.
+TEST(MeshBlocksTest, CoverFillsWhatTheElementsFill)
 {
     const struct {
         const char* name;
         TestMesh mesh;
         double area;
-        std::size_t outlineSides; // 0: no cover
+        bool covered;
     } cases[] = {
-        {"graded grid", gradedMesh(), 9.0, 2 * 72 + 2 * 64},
+        {"graded grid", gradedMesh(), 9.0, true},
         {"3 x 3 with the middle cell open",
-         gridMesh(steps(0.0, 1.0, 3), steps(0.0, 1.0, 3), {{1, 1}}), 8.0, 16},
+         gridMesh(steps(0.0, 1.0, 3), steps(0.0, 1.0, 3), {{1, 1}}), 8.0, true},
         {"two cells touching at a corner",
-         gridMesh(steps(0.0, 1.0, 2), steps(0.0, 1.0, 2), {{1, 0}, {0, 1}}), 2.0, 0},
+         gridMesh(steps(0.0, 1.0, 2), steps(0.0, 1.0, 2), {{1, 0}, {0, 1}}), 2.0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const MeshBlocks blocks(c.mesh.points, c.mesh.elements);
         const MeshBlocks::Vertices& vertices = blocks.getVertices();
-        EXPECT_EQ(vertices.outline.size(), 4 * c.outlineSides);
         const std::vector<MeshBlocks::Run> runs =
             blocks.runsFor({-1.0, 10.0, -1.0, 10.0}, INFINITY);
         ASSERT_EQ(runs.size(), 1u);
-        if (c.outlineSides == 0) {
+        if (!c.covered) {
             EXPECT_TRUE(vertices.cover.empty());
             EXPECT_EQ(runs[0].drawing, Drawing::TRIANGLES);
             continue;
@@ -214,18 +212,6 @@ TEST(MeshBlocksTest, CoverFillsTheMeshAndItsOutlineBoundsIt)
         EXPECT_EQ(runs[0].drawing, Drawing::COVER);
         EXPECT_EQ(runs[0].count, vertices.cover.size() / 2);
         EXPECT_NEAR(trianglesArea2(vertices.cover, 0, runs[0].count), 2.0 * c.area, 1e-9);
-
-        // Each outline side is run by exactly one element, the same way.
-        std::multiset<std::pair<std::pair<float, float>, std::pair<float, float>>> elementSides;
-        for (std::size_t v = 0; v < vertices.sides.size(); v += 4)
-            elementSides.insert({{vertices.sides[v], vertices.sides[v + 1]},
-                                 {vertices.sides[v + 2], vertices.sides[v + 3]}});
-        for (std::size_t v = 0; v < vertices.outline.size(); v += 4) {
-            const std::pair<float, float> from{vertices.outline[v], vertices.outline[v + 1]};
-            const std::pair<float, float> to{vertices.outline[v + 2], vertices.outline[v + 3]};
-            EXPECT_EQ(elementSides.count({from, to}), 1u);
-            EXPECT_EQ(elementSides.count({to, from}), 0u);
-        }
     }
 }
 
