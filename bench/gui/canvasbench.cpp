@@ -4,6 +4,7 @@
 #include "curves/line.h"
 #include "gui/glcanvas.h"
 #include "mesh/meshgenerator.h"
+#include "model/drawlist.h"
 #include "model/meshpatch.h"
 #include "model/meshsegment.h"
 
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -116,8 +118,40 @@ void BM_PointerMoveWithRepaint(benchmark::State& state)
 
 enum class ViewStep { PAN, WHEEL_ZOOM };
 
+// The larger side of the bounding box of the mesh's largest element.
+double largestElement(const PatchMesh& mesh)
+{
+    double largest = 0.0;
+    for (const MeshElement& element : mesh.elements) {
+        double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+        for (const int node : element) {
+            const Pnt2D& p = *mesh.points[static_cast<std::size_t>(node)];
+            xmin = std::min(xmin, p.x);
+            xmax = std::max(xmax, p.x);
+            ymin = std::min(ymin, p.y);
+            ymax = std::max(ymax, p.y);
+        }
+        largest = std::max({largest, xmax - xmin, ymax - ymin});
+    }
+    return largest;
+}
+
+// Zooms in about the centre until every element is drawn by its sides: the
+// most sides the window shows.
+void zoomUntilElementsAreDrawnBySides(GLCanvas& canvas, const PatchMesh& mesh)
+{
+    const double largest = largestElement(mesh);
+    const auto pixel = [&canvas] {
+        const WorldWindow& window = canvas.getWorldWindow();
+        return window.getWidth() / window.getViewportWidth();
+    };
+    while (largest < DrawStyle::SMALL_ELEMENT_PIXELS * pixel())
+        canvas.scaleWorldWindow(0.9);
+}
+
 // The controller's model takes the meshed circle's segments and region (as
-// opening a file would), is fitted and drawn once; then each step is a pan
+// opening a file would), is fitted (and zoomed in until every element is
+// drawn by its sides, when asked) and drawn once; then each step is a pan
 // button (right and back left in turn) or a wheel notch at the canvas's
 // centre (in and back out in turn), with the repaint read back.
 void viewSteps(benchmark::State& state, ViewStep step)
@@ -132,6 +166,8 @@ void viewSteps(benchmark::State& state, ViewStep step)
     const AppModel& meshed = meshedCircle(static_cast<int>(state.range(0))).model;
     controller.getModel()->replaceContent(meshed.getSegments(), meshed.getPatches());
     canvas->fitWorldToViewport();
+    if (state.range(1) != 0)
+        zoomUntilElementsAreDrawnBySides(*canvas, meshed.getPatches().front()->getMesh());
     canvas->resetViewDisplay();
     canvas->grabFramebuffer();
 
@@ -172,15 +208,13 @@ BENCHMARK(BM_PointerMoveWithRepaint)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStep)
-    ->ArgName("parts")
-    ->Arg(60)
-    ->Arg(2000)
+    ->ArgNames({"parts", "sides"})
+    ->ArgsProduct({{60, 2000}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoomStep)
-    ->ArgName("parts")
-    ->Arg(60)
-    ->Arg(2000)
+    ->ArgNames({"parts", "sides"})
+    ->ArgsProduct({{60, 2000}, {0, 1}})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
