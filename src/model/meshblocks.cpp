@@ -120,36 +120,6 @@ bool overlaps(const BoundBox& box, const WorldWindow::Rect& window)
            box.ymin <= window.top;
 }
 
-// The element sides that no element runs the other way: the mesh's outline.
-std::vector<Side> outlineSides(std::size_t nodeCount, const std::vector<MeshElement>& elements)
-{
-    // The sides leaving each node, in one array indexed by node.
-    std::vector<std::size_t> firstOut(nodeCount + 1, 0);
-    for (const MeshElement& element : elements)
-        if (element.size() >= 3)
-            for (const Side& side : sidesOf(element))
-                ++firstOut[side.first + 1];
-    for (std::size_t n = 0; n < nodeCount; ++n)
-        firstOut[n + 1] += firstOut[n];
-    std::vector<NodeIndex> targets(firstOut[nodeCount]);
-    std::vector<std::size_t> filled(firstOut.begin(), firstOut.end() - 1);
-    for (const MeshElement& element : elements)
-        if (element.size() >= 3)
-            for (const Side& side : sidesOf(element))
-                targets[filled[side.first]++] = side.second;
-
-    std::vector<Side> outline;
-    for (NodeIndex from = 0; from < nodeCount; ++from)
-        for (std::size_t k = firstOut[from]; k < firstOut[from + 1]; ++k) {
-            const NodeIndex to = targets[k];
-            const auto back =
-                std::find(targets.begin() + firstOut[to], targets.begin() + firstOut[to + 1], from);
-            if (back == targets.begin() + firstOut[to + 1])
-                outline.emplace_back(from, to);
-        }
-    return outline;
-}
-
 // The closed loops the outline sides make, as node lists; none when a node
 // starts two outline sides (the loops would touch there).
 std::vector<std::vector<NodeIndex>> outlineLoops(std::size_t nodeCount,
@@ -231,6 +201,58 @@ std::vector<NodeIndex> coverTriangles(const std::vector<Pnt2D>& points,
 
 } // namespace
 
+// Every side of the elements of three or more nodes, with the element that
+// runs it, kept by the node it starts from.
+class MeshBlocks::SideTable {
+  public:
+    SideTable(std::size_t nodeCount, const std::vector<MeshElement>& elements)
+        : firstOut(nodeCount + 1, 0)
+    {
+        for (const MeshElement& element : elements)
+            if (element.size() >= 3)
+                for (const Side& side : sidesOf(element))
+                    ++firstOut[side.first + 1];
+        for (std::size_t n = 0; n < nodeCount; ++n)
+            firstOut[n + 1] += firstOut[n];
+        targets.resize(firstOut[nodeCount]);
+        runners.resize(firstOut[nodeCount]);
+        std::vector<std::size_t> filled(firstOut.begin(), firstOut.end() - 1);
+        for (std::size_t e = 0; e < elements.size(); ++e)
+            if (elements[e].size() >= 3)
+                for (const Side& side : sidesOf(elements[e])) {
+                    targets[filled[side.first]] = side.second;
+                    runners[filled[side.first]++] = e;
+                }
+    }
+
+    // The element that runs the side, or NONE.
+    std::size_t runnerOf(const Side& side) const
+    {
+        for (std::size_t k = firstOut[side.first]; k < firstOut[side.first + 1]; ++k)
+            if (targets[k] == side.second)
+                return runners[k];
+        return NONE;
+    }
+
+    // The sides that no element runs the other way: the mesh's outline.
+    std::vector<Side> outline() const
+    {
+        std::vector<Side> sides;
+        for (NodeIndex from = 0; from + 1 < firstOut.size(); ++from)
+            for (std::size_t k = firstOut[from]; k < firstOut[from + 1]; ++k)
+                if (runnerOf({targets[k], from}) == NONE)
+                    sides.emplace_back(from, targets[k]);
+        return sides;
+    }
+
+    static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+  private:
+    std::vector<std::size_t> firstOut;
+    std::vector<NodeIndex> targets;
+    std::vector<std::size_t> runners;
+};
+
 MeshBlocks::MeshBlocks(const std::vector<Pnt2D>& points, const std::vector<MeshElement>& elements)
 {
     std::vector<BoundBox> boxes;
@@ -238,13 +260,20 @@ MeshBlocks::MeshBlocks(const std::vector<Pnt2D>& points, const std::vector<MeshE
     for (const MeshElement& element : elements)
         boxes.push_back(boxOf(points, element));
     order = zOrder(boxes);
-    buildBlocks(points, elements);
-    buildCover(points, elements);
+    const SideTable sideTable(points.size(), elements);
+    buildBlocks(points, elements, sideTable);
+    buildCover(points, sideTable);
 }
 
+// A side that two elements of the block share is drawn once, in the node
+// order of the element it leaves from the lower node; a side between blocks
+// in both, so that each block draws all its elements' sides.
 void MeshBlocks::buildBlocks(const std::vector<Pnt2D>& points,
-                             const std::vector<MeshElement>& elements)
+                             const std::vector<MeshElement>& elements, const SideTable& sideTable)
 {
+    std::vector<std::size_t> blockOf(elements.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        blockOf[order[k]] = k / ELEMENTS_PER_BLOCK;
     for (std::size_t start = 0; start < order.size(); start += ELEMENTS_PER_BLOCK) {
         Block block;
         block.sideFirst = vertices.sides.size() / 2;
@@ -258,6 +287,10 @@ void MeshBlocks::buildBlocks(const std::vector<Pnt2D>& points,
             block.largestElement =
                 std::max({block.largestElement, box.xmax - box.xmin, box.ymax - box.ymin});
             for (const Side& side : sidesOf(element)) {
+                const std::size_t twin = sideTable.runnerOf({side.second, side.first});
+                if (twin != SideTable::NONE && blockOf[twin] == blockOf[order[k]] &&
+                    side.first > side.second)
+                    continue;
                 addVertex(vertices.sides, points[side.first]);
                 addVertex(vertices.sides, points[side.second]);
             }
@@ -271,11 +304,10 @@ void MeshBlocks::buildBlocks(const std::vector<Pnt2D>& points,
     }
 }
 
-void MeshBlocks::buildCover(const std::vector<Pnt2D>& points,
-                            const std::vector<MeshElement>& elements)
+void MeshBlocks::buildCover(const std::vector<Pnt2D>& points, const SideTable& sideTable)
 {
     const std::vector<NodeIndex> corners =
-        coverTriangles(points, outlineLoops(points.size(), outlineSides(points.size(), elements)));
+        coverTriangles(points, outlineLoops(points.size(), sideTable.outline()));
     if (corners.empty())
         return;
     for (const NodeIndex corner : corners)

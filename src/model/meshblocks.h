@@ -14,8 +14,9 @@
 // through their centres), each block with its bounding box and the size of
 // its largest element, and the vertex arrays a picture draws from, in block
 // order, so that a block is one range of each array:
-// - the sides of every element as pairs of points, each element's in its
-//   node order (what a closed outline through its nodes draws);
+// - the sides of every element as pairs of points, in the node order of an
+//   element that runs them; a side two elements of one block share is there
+//   once;
 // - the triangles of every element (a quadrilateral cut along a diagonal
 //   that leaves two counter-clockwise triangles);
 // - the cover: triangles of the polygon the mesh's outline bounds (the sides
@@ -87,8 +88,11 @@ class MeshBlocks {
     std::vector<Run> runsFor(const WorldWindow::Rect& window, double smallSize) const;
 
   private:
-    void buildBlocks(const std::vector<Pnt2D>& points, const std::vector<MeshElement>& elements);
-    void buildCover(const std::vector<Pnt2D>& points, const std::vector<MeshElement>& elements);
+    class SideTable;
+
+    void buildBlocks(const std::vector<Pnt2D>& points, const std::vector<MeshElement>& elements,
+                     const SideTable& sideTable);
+    void buildCover(const std::vector<Pnt2D>& points, const SideTable& sideTable);
 
     std::vector<std::size_t> order;
     std::vector<Block> blocks;

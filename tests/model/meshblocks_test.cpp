@@ -131,7 +131,8 @@ std::vector<std::size_t> blockElements(const MeshBlocks& blocks, std::size_t b)
 } // namespace
 
 // Each block's range of the side array holds its elements' sides in node
-// order, and its range of the triangle array fills exactly their area.
+// order, a side two of them share once, and its range of the triangle array
+// fills exactly their area.
 TEST(MeshBlocksTest, EachBlockHoldsItsElementsSidesAndTriangles)
 {
     const TestMesh mesh = gradedMesh();
@@ -157,16 +158,29 @@ TEST(MeshBlocksTest, EachBlockHoldsItsElementsSidesAndTriangles)
         sideEnd += block.sideCount;
         triangleEnd += block.triangleCount;
 
+        // Of a side that two of the block's elements run, the one from the
+        // lower node.
+        std::set<std::pair<int, int>> blockSides;
+        for (const std::size_t e : blockElements(blocks, b)) {
+            const MeshElement& element = mesh.elements[e];
+            for (std::size_t k = 0; k < element.size(); ++k)
+                blockSides.insert({element[k], element[(k + 1) % element.size()]});
+        }
         std::vector<float> sides;
         double area = 0.0;
         double largest = 0.0;
         for (const std::size_t e : blockElements(blocks, b)) {
             const MeshElement& element = mesh.elements[e];
-            for (std::size_t k = 0; k < element.size(); ++k)
-                for (const int node : {element[k], element[(k + 1) % element.size()]}) {
+            for (std::size_t k = 0; k < element.size(); ++k) {
+                const int from = element[k];
+                const int to = element[(k + 1) % element.size()];
+                if (from > to && blockSides.count({to, from}) > 0)
+                    continue;
+                for (const int node : {from, to}) {
                     sides.push_back(static_cast<float>(mesh.points[node].x));
                     sides.push_back(static_cast<float>(mesh.points[node].y));
                 }
+            }
             area += elementArea2(mesh, element);
             largest = std::max(largest, largestSide(mesh, element));
         }
