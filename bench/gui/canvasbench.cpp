@@ -189,6 +189,27 @@ void viewSteps(benchmark::State& state, ViewStep step)
         static_cast<double>(meshed.getPatches().front()->getMesh().elements.size());
 }
 
+// The repaint after a command that leaves the mesh as it is (a selection,
+// say): the draw list is taken again and the mesh's buffers are kept.
+void BM_RepaintAfterCommand(benchmark::State& state)
+{
+    ShownController shown;
+    if (!shown.exposed) {
+        state.SkipWithError("no window");
+        return;
+    }
+    GLCanvas* canvas = shown.controller.getGLCanvas();
+    const AppModel& meshed = meshedCircle(static_cast<int>(state.range(0))).model;
+    shown.controller.getModel()->replaceContent(meshed.getSegments(), meshed.getPatches());
+    canvas->fitWorldToViewport();
+    canvas->resetViewDisplay();
+    canvas->grabFramebuffer();
+    for (auto _ : state) {
+        canvas->resetViewDisplay();
+        benchmark::DoNotOptimize(canvas->grabFramebuffer());
+    }
+}
+
 void BM_PanStep(benchmark::State& state)
 {
     viewSteps(state, ViewStep::PAN);
@@ -206,6 +227,12 @@ BENCHMARK(BM_PointerMoveWithRepaint)
     ->Arg(1000)
     ->Arg(10000)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterCommand)
+    ->ArgName("parts")
+    ->Arg(60)
+    ->Arg(2000)
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStep)
     ->ArgNames({"parts", "sides"})

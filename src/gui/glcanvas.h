@@ -25,16 +25,16 @@ class Grid;
 // coordinates mapped onto the whole widget), draws the draw lists of the
 // model (the one the SVG export writes too), of the background grid and of
 // the current mouse mode's overlay, and turns mouse and key
-// events into selection, curve collection and reshape operations.
+// events into selection, curve collection and reshape operations. What ends
+// a model command, or asks for another mode, it reports by its signals; it
+// knows nothing of who records or carries them out.
 //
 // The model's picture is kept in display lists, except its meshes: each mesh
 // is kept in vertex buffers laid out by MeshBlocks, from which a repaint
 // draws only the blocks the window overlaps, and a block whose elements are
 // all smaller than DrawStyle::SMALL_ELEMENT_PIXELS as the area they fill.
 // The buffers of a mesh are kept for as long as the model shows that very
-// mesh, so that a change elsewhere does not lay them out again. What ends
-// a model command, or asks for another mode, it reports by its signals; it
-// knows nothing of who records or carries them out.
+// mesh, so that a change elsewhere does not lay them out again.
 class GLCanvas : public QOpenGLWidget {
     Q_OBJECT
 
