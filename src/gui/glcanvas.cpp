@@ -5,11 +5,13 @@
 #include "model/curvereshape.h"
 #include "model/drawlist.h"
 #include "model/grid.h"
+#include "model/meshblocks.h"
 #include "model/modelnames.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QWheelEvent>
@@ -109,6 +111,35 @@ template <class MakeList> void callKeptList(unsigned int& list, bool& updated, M
     }
 }
 
+bool isMeshOutlines(const DrawPrimitive& primitive)
+{
+    return primitive.kind == DrawPrimitive::Kind::LINE_LOOPS && primitive.layer == DrawLayer::MESH;
+}
+
+bool sameDrawing(const DrawPrimitive& a, const DrawPrimitive& b)
+{
+    return a.color == b.color && a.size == b.size && a.loops == b.loops && a.points == b.points;
+}
+
+// A buffer holding the vertices (pairs of floats), bound while drawing.
+void upload(QOpenGLBuffer& buffer, const std::vector<float>& vertices)
+{
+    if (vertices.empty())
+        return;
+    buffer.create();
+    buffer.bind();
+    buffer.allocate(vertices.data(), static_cast<int>(vertices.size() * sizeof(float)));
+    buffer.release();
+}
+
+void drawArrays(QOpenGLBuffer& buffer, GLenum mode, std::size_t first, std::size_t count)
+{
+    buffer.bind();
+    glVertexPointer(2, GL_FLOAT, 0, nullptr);
+    glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    buffer.release();
+}
+
 void deleteKeptList(unsigned int& list, bool& updated)
 {
     if (list > 0)
@@ -118,6 +149,64 @@ void deleteKeptList(unsigned int& list, bool& updated)
 }
 
 } // namespace
+
+// A mesh's outlines as the draw list gives them, laid out in blocks in
+// vertex buffers. Made and destroyed while the canvas's context is current.
+struct GLCanvas::MeshPicture {
+    explicit MeshPicture(DrawPrimitive meshOutlines)
+        : outlines(std::move(meshOutlines)), blocks(outlines.points, outlines.loops)
+    {
+        const MeshBlocks::Vertices vertices = blocks.takeVertices();
+        upload(sides, vertices.sides);
+        upload(triangles, vertices.triangles);
+        upload(cover, vertices.cover);
+    }
+    ~MeshPicture()
+    {
+        for (QOpenGLBuffer* buffer : {&sides, &triangles, &cover})
+            buffer->destroy();
+    }
+    MeshPicture(const MeshPicture&) = delete;
+    MeshPicture& operator=(const MeshPicture&) = delete;
+
+    // The blocks the window overlaps, small ones filled; a pixel is the
+    // larger of its world width and height. The window is taken a line's
+    // width and two pixels larger on every side, for the lines of elements
+    // just outside it that reach into it.
+    void draw(const WorldWindow& window)
+    {
+        const double pixel = std::max(window.getWidth() / window.getViewportWidth(),
+                                      window.getHeight() / window.getViewportHeight());
+        const double reach = (outlines.size + 2.0) * pixel;
+        const WorldWindow::Rect& shown = window.getRect();
+        const std::vector<MeshBlocks::Run> runs = blocks.runsFor(
+            {shown.left - reach, shown.right + reach, shown.bottom - reach, shown.top + reach},
+            DrawStyle::SMALL_ELEMENT_PIXELS * pixel);
+        setColor(outlines.color);
+        glLineWidth(outlines.size);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (const MeshBlocks::Run& run : runs) {
+            switch (run.drawing) {
+            case MeshBlocks::Drawing::SIDES:
+                drawArrays(sides, GL_LINES, run.first, run.count);
+                break;
+            case MeshBlocks::Drawing::TRIANGLES:
+                drawArrays(triangles, GL_TRIANGLES, run.first, run.count);
+                break;
+            case MeshBlocks::Drawing::COVER:
+                drawArrays(cover, GL_TRIANGLES, run.first, run.count);
+                break;
+            }
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+
+    DrawPrimitive outlines;
+    MeshBlocks blocks;
+    QOpenGLBuffer sides;
+    QOpenGLBuffer triangles;
+    QOpenGLBuffer cover;
+};
 
 GLCanvas::GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* reshape)
     : view(view), collector(collector), reshape(reshape)
@@ -130,7 +219,7 @@ GLCanvas::GLCanvas(AppView* view, CurveCollector* collector, CurveReshape* resha
 
 GLCanvas::~GLCanvas()
 {
-    releaseDisplayLists();
+    releaseGLObjects();
     if (context())
         disconnect(context(), nullptr, this, nullptr);
 }
@@ -162,7 +251,7 @@ void GLCanvas::markStale(bool& updatedList)
 
 void GLCanvas::initializeGL()
 {
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLCanvas::releaseDisplayLists);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &GLCanvas::releaseGLObjects);
     const Color& background = DrawStyle::COLOR_BACKGROUND;
     glClearColor(background[0], background[1], background[2], 1.0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -263,7 +352,7 @@ void GLCanvas::paintModelPicture()
 void GLCanvas::callDisplayLists()
 {
     if (view && !view->isEmpty())
-        callKeptList(viewDsp, updatedDsp, [this] { return makeDisplayView(); });
+        callViewPicture();
     if (grid && grid->getDisplayInfo())
         callKeptList(gridDsp, updatedGridDsp, [this] { return makeDisplayGrid(); });
 }
@@ -280,24 +369,77 @@ void GLCanvas::loadProjection()
     glLoadIdentity();
 }
 
-void GLCanvas::releaseDisplayLists()
+void GLCanvas::releaseGLObjects()
 {
-    if (!context() || (viewDsp == 0 && gridDsp == 0 && !modelPicture))
+    if (!context() || (viewLists.empty() && meshPictures.empty() && gridDsp == 0 && !modelPicture))
         return;
     makeCurrent();
-    deleteKeptList(viewDsp, updatedDsp);
+    deleteViewPicture();
     deleteKeptList(gridDsp, updatedGridDsp);
     modelPicture.reset();
     modelPictureStale = true;
     doneCurrent();
 }
 
+void GLCanvas::setPlainDrawing(bool plain)
+{
+    plainDrawing = plain;
+    resetViewDisplay();
+}
+
 // ---------------------------------------------------------------------------
 // Retained pictures and overlays
 
-unsigned int GLCanvas::makeDisplayView()
+// Draws the model's picture, made anew first when it is stale. A picture that
+// draws nothing stays stale, so the next repaint tries again.
+void GLCanvas::callViewPicture()
 {
-    return compileList(DrawList::ofView(*view));
+    if (!updatedDsp)
+        makeDisplayView();
+    for (std::size_t k = 0; k < viewLists.size(); ++k) {
+        if (viewLists[k] > 0)
+            glCallList(viewLists[k]);
+        if (k < meshPictures.size())
+            meshPictures[k]->draw(worldWindow);
+    }
+    updatedDsp = !meshPictures.empty() || std::any_of(viewLists.begin(), viewLists.end(),
+                                                      [](unsigned int list) { return list > 0; });
+}
+
+// The draw list cut at its meshes: the stretches between them in display
+// lists, each mesh in the buffers it had when the picture showed that very
+// mesh before (the others' buffers are released), else in new ones.
+void GLCanvas::makeDisplayView()
+{
+    std::vector<std::unique_ptr<MeshPicture>> kept = std::move(meshPictures);
+    meshPictures.clear();
+    deleteViewPicture();
+    std::vector<DrawPrimitive> between;
+    for (DrawPrimitive& primitive : DrawList::ofView(*view)) {
+        if (plainDrawing || !isMeshOutlines(primitive)) {
+            between.push_back(std::move(primitive));
+            continue;
+        }
+        viewLists.push_back(compileList(between));
+        between.clear();
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& picture) {
+            return picture && sameDrawing(picture->outlines, primitive);
+        });
+        meshPictures.push_back(same != kept.end()
+                                   ? std::move(*same)
+                                   : std::make_unique<MeshPicture>(std::move(primitive)));
+    }
+    viewLists.push_back(compileList(between));
+}
+
+void GLCanvas::deleteViewPicture()
+{
+    for (const unsigned int list : viewLists)
+        if (list > 0)
+            glDeleteLists(list, 1);
+    viewLists.clear();
+    meshPictures.clear();
+    updatedDsp = false;
 }
 
 unsigned int GLCanvas::makeDisplayGrid()

@@ -28,6 +28,13 @@ class Grid;
 // events into selection, curve collection and reshape operations. What ends
 // a model command, or asks for another mode, it reports by its signals; it
 // knows nothing of who records or carries them out.
+//
+// The model's picture is kept in display lists, except its meshes: each mesh
+// is kept in vertex buffers laid out by MeshBlocks, from which a repaint
+// draws only the blocks the window overlaps, and a block whose elements are
+// all smaller than DrawStyle::SMALL_ELEMENT_PIXELS as the area they fill.
+// The buffers of a mesh are kept for as long as the model shows that very
+// mesh, so that a change elsewhere does not lay them out again.
 class GLCanvas : public QOpenGLWidget {
     Q_OBJECT
 
@@ -92,6 +99,11 @@ class GLCanvas : public QOpenGLWidget {
     // The first point of the pair being measured; none before it is picked.
     std::optional<Pnt2D> getMeasureStart() const { return measureStart; }
 
+    // Draws meshes element by element into the display lists, as the model's
+    // other primitives are, instead of from their buffers: the plain picture
+    // the buffers' one is compared with.
+    void setPlainDrawing(bool plain);
+
     Pnt2D snapPtToGridOrEntity(const Pnt2D& point);
     Pnt2D convertRasterPtToWorldCoords(const QPoint& point) const;
 
@@ -146,7 +158,11 @@ class GLCanvas : public QOpenGLWidget {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    unsigned int makeDisplayView();
+    struct MeshPicture;
+
+    void makeDisplayView();
+    void callViewPicture();
+    void deleteViewPicture();
     unsigned int makeDisplayGrid();
     std::vector<DrawPrimitive> overlay() const;
     void drawNameLabels();
@@ -156,7 +172,7 @@ class GLCanvas : public QOpenGLWidget {
     void callDisplayLists();
     void loadProjection();
     void windowChanged();
-    void releaseDisplayLists();
+    void releaseGLObjects();
     void panMouseMove();
 
     Pnt2D snapRasterPt(const QPoint& point);
@@ -185,8 +201,12 @@ class GLCanvas : public QOpenGLWidget {
     CurveCollector* collector;
     CurveReshape* reshape;
 
-    unsigned int viewDsp = 0;
+    // The model's picture: a display list before each mesh and one after the
+    // last (0 for one that draws nothing), and the meshes.
+    std::vector<unsigned int> viewLists;
+    std::vector<std::unique_ptr<MeshPicture>> meshPictures;
     bool updatedDsp = false;
+    bool plainDrawing = false;
     unsigned int gridDsp = 0;
     bool updatedGridDsp = false;
 

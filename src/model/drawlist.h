@@ -45,6 +45,10 @@ struct DrawStyle {
     static constexpr double POINT_SIZE = 6.0;
     static constexpr double SDV_POINT_SIZE = 4.0;
     static constexpr double GRID_POINT_SIZE = 1.0;
+    // A mesh element smaller than this (the larger side of its bounding box)
+    // has its sides so close together that the canvas draws the area the
+    // mesh fills there instead of them.
+    static constexpr double SMALL_ELEMENT_PIXELS = 3.0;
 };
 
 // What a primitive shows, in the order the layers are drawn. The grid and the
