@@ -15,12 +15,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Builds the value of the events, as the library's own builder does, but
-// makes room for a few members in each new object: an object's members lie
-// in a vector, whose growth would copy the members (their names are
-// constant) with all they hold.
+// makes room for four members in each new object at once: an object's
+// members lie in a vector, whose growth copies the members (their names are
+// constant) with all they hold. Most records of a model file have four
+// members or fewer; more room would cost a file of many small records more
+// memory than its text.
 class DomBuilder {
   public:
-    static constexpr std::size_t MEMBERS_AT_START = 8;
+    static constexpr std::size_t MEMBERS_AT_START = 4;
 
     explicit DomBuilder(JsonValue& root) : root(root) {}
 
