@@ -14,6 +14,7 @@ Segment::Segment(CurvePtr curve) : curve(std::move(curve))
 void Segment::resetEquivPolyline()
 {
     polyline = curve->getEquivPolyline();
+    changeStamp.renew();
 }
 
 PntPtr Segment::getPntInit() const
@@ -45,12 +46,14 @@ void Segment::setSdvPoints(std::vector<PntPtr> points)
 {
     nSdv = static_cast<int>(points.size()) + 1;
     sdvPoints = std::move(points);
+    changeStamp.renew();
 }
 
 void Segment::delSdvPoints()
 {
     sdvPoints.clear();
     nSdv.reset();
+    changeStamp.renew();
 }
 
 std::vector<PntPtr> Segment::getSdvPoints() const
