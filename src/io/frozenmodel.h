@@ -81,11 +81,13 @@ class FrozenModel {
         bool sameContent(const PatchPiece& other) const;
     };
 
-    // An entity of the model as it was frozen: its change stamp then, its
-    // piece, and whether the piece is new since the frozen model this one
-    // was taken after (see basis).
+    // An entity of the model as it was frozen: its change stamp then (for a
+    // region also the newest shape stamp of its segments, which may move its
+    // points), its piece, and whether the piece is new since the frozen model
+    // this one was taken after (see basis).
     template <class Piece> struct Entry {
         std::uint64_t stamp = 0;
+        std::uint64_t boundaryStamp = 0;
         std::shared_ptr<const Piece> piece;
         bool fresh = true;
     };

@@ -47,8 +47,27 @@ template <class Piece> class EntryFinder {
     std::unordered_map<std::uint64_t, std::size_t> index;
 };
 
+std::uint64_t boundaryStampOf(const Segment&)
+{
+    return 0;
+}
+
+// The segments of a region may move its polygon's points and its mesh's
+// boundary nodes in place (a reshape does, an Intersect that snaps an end
+// does): the region is as it was only while they keep their shapes.
+std::uint64_t boundaryStampOf(const Patch& patch)
+{
+    std::uint64_t newest = 0;
+    for (const SegmentPtr& segment : patch.getSegments())
+        newest = std::max(newest, segment->getShapeStamp());
+    for (const PatchLoop& hole : patch.getHoles())
+        for (const SegmentPtr& segment : hole.segments)
+            newest = std::max(newest, segment->getShapeStamp());
+    return newest;
+}
+
 // The entries of the entities in model order: the last frozen model's piece
-// for each one whose stamp it has, a new piece for the others.
+// for each one it has as it is now, a new piece for the others.
 template <class Entity, class Piece, class FreezeOne>
 void freezeEach(const std::vector<std::shared_ptr<Entity>>& entities,
                 const std::vector<FrozenModel::Entry<Piece>>* earlier, bool keepFresh,
@@ -59,11 +78,13 @@ void freezeEach(const std::vector<std::shared_ptr<Entity>>& entities,
     entries.reserve(entities.size());
     for (const std::shared_ptr<Entity>& entity : entities) {
         const std::uint64_t stamp = entity->getChangeStamp();
-        const FrozenModel::Entry<Piece>* kept = stamp <= lastStamp ? finder.find(stamp) : nullptr;
-        if (kept)
-            entries.push_back({stamp, kept->piece, keepFresh && kept->fresh});
+        const std::uint64_t boundaryStamp = boundaryStampOf(*entity);
+        const FrozenModel::Entry<Piece>* kept =
+            stamp <= lastStamp && boundaryStamp <= lastStamp ? finder.find(stamp) : nullptr;
+        if (kept && kept->boundaryStamp == boundaryStamp)
+            entries.push_back({stamp, boundaryStamp, kept->piece, keepFresh && kept->fresh});
         else
-            entries.push_back({stamp, freezeOne(*entity), true});
+            entries.push_back({stamp, boundaryStamp, freezeOne(*entity), true});
     }
 }
 
@@ -117,7 +138,8 @@ void ModelFreezer::adopt(const FrozenModel& frozen, const std::vector<std::size_
         keepPoints(segment.getCurve()->getCtrlPoints(), piece.ctrlPoints);
         keepPoints(segment.getPolylinePts(), piece.polyline);
         keepPoints(segment.getSdvPoints(), piece.sdvPoints);
-        rebuilt->segments.push_back({segment.getChangeStamp(), frozen.segments[i].piece, false});
+        rebuilt->segments.push_back(
+            {segment.getChangeStamp(), boundaryStampOf(segment), frozen.segments[i].piece, false});
     }
     const std::vector<PatchPtr>& patches = model.getPatches();
     for (std::size_t i = 0; i < patches.size() && i < patchEntries.size(); ++i) {
@@ -127,7 +149,8 @@ void ModelFreezer::adopt(const FrozenModel& frozen, const std::vector<std::size_
         for (std::size_t k = 0; k < patch.getHoles().size() && k < entry.piece->holes.size(); ++k)
             keepPoints(patch.getHoles()[k].pts, entry.piece->holes[k].polygon);
         keepPoints(patch.getMesh().points, entry.piece->nodes);
-        rebuilt->patches.push_back({patch.getChangeStamp(), entry.piece, false});
+        rebuilt->patches.push_back(
+            {patch.getChangeStamp(), boundaryStampOf(patch), entry.piece, false});
     }
     std::size_t none = 0;
     rebuilt->pieceBytes = sumBytes(rebuilt->segments, none) + sumBytes(rebuilt->patches, none);

@@ -72,6 +72,9 @@ class Segment : public Selectable {
     // Renewed by every change of the curve's shape, polyline, subdivision or
     // name that goes through the segment.
     std::uint64_t getChangeStamp() const { return changeStamp.get(); }
+    // Renewed by the changes of the shape, polyline or subdivision, which may
+    // move points that the segment's regions hold too.
+    std::uint64_t getShapeStamp() const { return shapeStamp.get(); }
 
     // The extent of the polyline points.
     BoundBox getBoundBox() const;
@@ -96,6 +99,9 @@ class Segment : public Selectable {
     std::vector<PntPtr> sdvPoints;
     std::string name;
     ChangeStamp changeStamp;
+    ChangeStamp shapeStamp;
+
+    void shapeChanged();
 };
 
 #endif
