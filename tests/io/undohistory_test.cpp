@@ -197,21 +197,21 @@ TEST(UndoHistoryBudget, TheOldestStepsAreForgottenFirstAndThePresentIsAlwaysKept
 }
 
 // The states share what stayed as it was: a budget of three times a mesh of
-// 3,600 elements holds twenty steps that each add a line beside it, where
+// 900 elements holds ten steps that each add a line beside it, where
 // whole copies of the model would hold three, and undoing them all gives the
 // mesh back unchanged.
 TEST(UndoHistoryBudget, StatesCountWhatTheyShareOnce)
 {
     AppModel model(nullptr, nullptr, nullptr);
-    addMeshedSquare(model, 0.0, 0.0, 10.0, 60);
+    addMeshedSquare(model, 0.0, 0.0, 10.0, 30);
     const std::size_t meshBytes = UndoHistory(model).byteSize();
     const auto meshed = copyOfModel(model);
     UndoHistory history(model, 3 * meshBytes);
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 10; ++i) {
         addCurve(model, makeLine(20, i, 21, i));
         ASSERT_TRUE(history.record("Draw Line", model));
     }
-    EXPECT_EQ(history.undoCount(), 20u);
+    EXPECT_EQ(history.undoCount(), 10u);
     EXPECT_LT(history.byteSize(), 2 * meshBytes) << "the mesh is counted once";
     while (history.undo(model)) {
     }

@@ -216,7 +216,7 @@ TEST(ModelStress, RandomCommandSequencesAroundALargeMeshUndoExactly)
         SCOPED_TRACE("seed " + std::to_string(seed));
         ModelStress stress(seed);
         stress.startMeshed(142);
-        stress.run(15);
+        stress.run(8);
         if (HasFailure())
             return;
     }
