@@ -25,8 +25,9 @@
 // from its model file; every command that changed the model is one step of
 // the undo history, and undoing or redoing it gives back exactly the model as
 // it was. At the end the whole history is undone back to the empty model and
-// redone again. KARVEL_STRESS_SEEDS, KARVEL_STRESS_FIRST_SEED and
-// KARVEL_STRESS_STEPS widen the run when hunting for faults.
+// redone again. KARVEL_STRESS_SEEDS, KARVEL_STRESS_FIRST_SEED,
+// KARVEL_STRESS_MESHED_SEEDS and KARVEL_STRESS_STEPS widen the run when
+// hunting for faults.
 namespace {
 
 int envOr(const char* name, int fallback)
@@ -212,9 +213,11 @@ TEST(ModelStress, RandomCommandSequencesKeepTheModelSound)
 // and redo must still give back each state exactly.
 TEST(ModelStress, RandomCommandSequencesAroundALargeMeshUndoExactly)
 {
-    for (unsigned seed = 1; seed <= 2; ++seed) {
+    const int first = envOr("KARVEL_STRESS_FIRST_SEED", 1);
+    const int count = envOr("KARVEL_STRESS_MESHED_SEEDS", 1);
+    for (int seed = first; seed < first + count; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ModelStress stress(seed);
+        ModelStress stress(static_cast<unsigned>(seed));
         stress.startMeshed(142);
         stress.run(8);
         if (HasFailure())
