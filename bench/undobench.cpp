@@ -1,34 +1,59 @@
 #include "model/appmodel.h"
+#include "curves/circle.h"
 #include "curves/line.h"
 #include "mesh/meshgenerator.h"
+#include "model/grid.h"
 #include "model/meshpatch.h"
 #include "model/meshsegment.h"
+#include "io/jsontext.h"
+#include "io/modelfile.h"
 #include "io/undohistory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int SEGMENTS = 10000;
+enum ModelKind { SMALL_MESH, LARGE_MESH, LINES };
 
-// A model of 10,000 segments: either as many loose lines, or 2,500 separate
-// unit squares, each a region with its four sides divided in four and meshed
-// by bilinear mapping (25 nodes and 16 elements per square).
+// The models the step is timed on, each with one loose line that the timed
+// command renames:
+// - SMALL_MESH: a square region whose sides are divided in 32, meshed by
+//   bilinear mapping (1,024 elements);
+// - LARGE_MESH: a circle region of radius 10 whose boundary is divided in
+//   2,500, meshed by the quality triangle generator with elements of size
+//   0.025 (about 1.14 M triangles);
+// - LINES: 100,000 loose lines.
 class BenchModel {
   public:
-    explicit BenchModel(bool meshed)
+    explicit BenchModel(ModelKind kind)
     {
-        if (meshed)
-            addMeshedSquares();
+        if (kind == SMALL_MESH)
+            addMeshedSquare();
+        else if (kind == LARGE_MESH)
+            addMeshedCircle();
         else
-            addLines();
+            addLines(100000);
+        addLine(-50.0, -50.0, -49.0, -49.5);
+        renamed = model.getSegments().back();
+    }
+
+    std::size_t elementCount() const
+    {
+        std::size_t count = 0;
+        for (const PatchPtr& patch : model.getPatches())
+            count += patch->getMesh().elements.size();
+        return count;
     }
 
     MeshSegment meshSegment;
     MeshPatch meshPatch;
     AppModel model{nullptr, &meshSegment, &meshPatch};
+    SegmentPtr renamed;
 
   private:
     void addLine(double x0, double y0, double x1, double y1)
@@ -38,70 +63,134 @@ class BenchModel {
                           0.01);
     }
 
-    void addLines()
+    void addLines(int count)
     {
-        for (int i = 0; i < SEGMENTS; ++i)
-            addLine(i % 100, i / 100, i % 100 + 0.5, i / 100 + 0.25);
+        for (int i = 0; i < count; ++i)
+            addLine(i % 400, i / 400, i % 400 + 0.5, i / 400 + 0.25);
     }
 
-    void addMeshedSquares()
+    void meshAll(int subdivisions, int generator, const MeshSettings& settings)
     {
-        meshSegment.setNumberOfSubdivisions(4);
-        meshPatch.setMeshGenerator(MeshGenerator::TRANSFIN_BILINEAR);
-        for (int i = 0; i < SEGMENTS / 4; ++i) {
-            const double x = 2.0 * (i % 50);
-            const double y = 2.0 * (i / 50);
-            addLine(x, y, x + 1, y);
-            addLine(x + 1, y, x + 1, y + 1);
-            addLine(x + 1, y + 1, x, y + 1);
-            addLine(x, y + 1, x, y);
-            const auto& segments = model.getSegments();
-            for (auto s = segments.end() - 4; s != segments.end(); ++s)
-                (*s)->setSelected(true);
-            model.createPatch();
-            model.applySdvToSelectedSegments();
-            model.getPatches().back()->setSelected(true);
-            model.applyMeshToSelectedPatches();
-            for (auto s = segments.end() - 4; s != segments.end(); ++s)
-                (*s)->setSelected(false);
-            model.getPatches().back()->setSelected(false);
-        }
+        meshSegment.setNumberOfSubdivisions(subdivisions);
+        meshPatch.setMeshGenerator(generator, settings);
+        model.selectAll();
+        model.applySdvToSelectedSegments();
+        model.selectAll();
+        model.createPatch();
+        model.selectAll();
+        model.applyMeshToSelectedPatches();
+        model.deselectSegmentsBut(nullptr);
+        model.deselectPatchesBut(nullptr);
+    }
+
+    void addMeshedSquare()
+    {
+        addLine(0, 0, 10, 0);
+        addLine(10, 0, 10, 10);
+        addLine(10, 10, 0, 10);
+        addLine(0, 10, 0, 0);
+        meshAll(32, MeshGenerator::TRANSFIN_BILINEAR, {});
+    }
+
+    void addMeshedCircle()
+    {
+        model.insertCurve(std::make_shared<Circle>(std::make_shared<Pnt2D>(0.0, 0.0),
+                                                   std::make_shared<Pnt2D>(10.0, 0.0)),
+                          0.01);
+        meshAll(2500, MeshGenerator::QUALITY_TRIANGLES, {30.0, 0.025});
     }
 };
 
-// What every recorded step costs: the model's snapshot, taken after the
-// command and compared with the last one.
-void BM_UndoSnapshot(benchmark::State& state)
+// Made once per kind: the large mesh takes a while.
+BenchModel& benchModel(ModelKind kind)
 {
-    const BenchModel bench(state.range(0) != 0);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const UndoHistory::Snapshot snapshot = UndoHistory::snapshotOf(bench.model);
-        bytes = snapshot.size();
-        benchmark::DoNotOptimize(snapshot.data());
-    }
-    state.counters["snapshot_bytes"] = static_cast<double>(bytes);
-    state.counters["segments"] = static_cast<double>(bench.model.getSegments().size());
-    state.counters["regions"] = static_cast<double>(bench.model.getPatches().size());
+    static std::unique_ptr<BenchModel> models[3];
+    if (!models[kind])
+        models[kind] = std::make_unique<BenchModel>(kind);
+    return *models[kind];
 }
 
-// One undo and one redo of a step that deleted a single segment: each
-// rebuilds and installs the whole model from a snapshot.
+void setCounters(benchmark::State& state, const BenchModel& bench)
+{
+    state.counters["segments"] = static_cast<double>(bench.model.getSegments().size());
+    state.counters["elements"] = static_cast<double>(bench.elementCount());
+}
+
+const char* const NAMES[2] = {"first", "second"};
+
+// What a command's undo step and unsaved update cost, the command itself
+// aside (a rename of the loose line, which costs next to nothing): the step
+// is recorded, and the model compared with the saved one.
+void BM_UndoStep(benchmark::State& state)
+{
+    BenchModel& bench = benchModel(static_cast<ModelKind>(state.range(0)));
+    UndoHistory history(bench.model);
+    const UndoHistory::Snapshot saved = history.snapshotOf(bench.model);
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        bench.renamed->setName(NAMES[++turn % 2]);
+        const UndoHistory::Snapshot snapshot = history.snapshotOf(bench.model);
+        benchmark::DoNotOptimize(history.record("Name", snapshot));
+        benchmark::DoNotOptimize(snapshot->sameModel(*saved));
+    }
+    bench.renamed->setName("");
+    setCounters(state, bench);
+    state.counters["steps_kept"] = static_cast<double>(history.undoCount());
+    state.counters["history_bytes"] = static_cast<double>(history.byteSize());
+}
+
+// The same with whole-model snapshots, as the history kept them before its
+// states shared their pieces: the model file's document packed as CBOR,
+// compared byte for byte with the last step's and with the saved one.
+std::vector<std::uint8_t> wholeSnapshot(const AppModel& model)
+{
+    std::vector<std::uint8_t> snapshot = JsonValue::to_cbor(ModelFile::capture(model, Grid()));
+    snapshot.shrink_to_fit();
+    return snapshot;
+}
+
+void BM_UndoStepWholeSnapshot(benchmark::State& state)
+{
+    BenchModel& bench = benchModel(static_cast<ModelKind>(state.range(0)));
+    const std::vector<std::uint8_t> saved = wholeSnapshot(bench.model);
+    std::vector<std::uint8_t> last = saved;
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        bench.renamed->setName(NAMES[++turn % 2]);
+        std::vector<std::uint8_t> snapshot = wholeSnapshot(bench.model);
+        benchmark::DoNotOptimize(snapshot == last);
+        benchmark::DoNotOptimize(snapshot == saved);
+        last = std::move(snapshot);
+    }
+    bench.renamed->setName("");
+    setCounters(state, bench);
+    state.counters["snapshot_bytes"] = static_cast<double>(saved.size());
+}
+
+// One undo and one redo of the rename: each builds the whole model back.
 void BM_UndoRedo(benchmark::State& state)
 {
-    BenchModel bench(state.range(0) != 0);
+    BenchModel& bench = benchModel(static_cast<ModelKind>(state.range(0)));
     UndoHistory history(bench.model);
-    bench.model.getSegments().front()->setSelected(true);
-    bench.model.delSelectSegments();
-    history.record("Delete", bench.model);
+    bench.model.getSegments().back()->setName("renamed");
+    history.record("Name", bench.model);
     for (auto _ : state) {
         history.undo(bench.model);
         history.redo(bench.model);
     }
-    state.counters["history_bytes"] = static_cast<double>(history.byteSize());
+    history.undo(bench.model);
+    bench.renamed = bench.model.getSegments().back();
+    setCounters(state, bench);
+}
+
+void kinds(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("model")->Arg(SMALL_MESH)->Arg(LARGE_MESH)->Arg(LINES);
+    benchmark->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(BM_UndoSnapshot)->ArgName("meshed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoRedo)->ArgName("meshed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoStep)->Apply(kinds);
+BENCHMARK(BM_UndoStepWholeSnapshot)->Apply(kinds);
+BENCHMARK(BM_UndoRedo)->Apply(kinds)->Iterations(2);

@@ -549,13 +549,13 @@ void AppController::markSaved()
 bool AppController::hasUnsavedChanges() const
 {
     const bool gridChanged = !(ModelFile::gridSettingsOf(*grid) == savedGrid);
-    return gridChanged || modelSnapshot() != savedSnapshot;
+    return gridChanged || !modelSnapshot()->sameModel(*savedSnapshot);
 }
 
 const UndoHistory::Snapshot& AppController::modelSnapshot() const
 {
     if (!snapshot)
-        snapshot = UndoHistory::snapshotOf(*model);
+        snapshot = history->snapshotOf(*model);
     return *snapshot;
 }
 

@@ -1,8 +1,6 @@
 #include "io/undohistory.h"
 
 #include "model/appmodel.h"
-#include "model/grid.h"
-#include "io/jsontext.h"
 #include "io/modelfile.h"
 
 #include <utility>
@@ -12,26 +10,29 @@ UndoHistory::UndoHistory(const AppModel& model, std::size_t byteBudget) : byteBu
     clear(model);
 }
 
-// The grid is left out: captured with fixed default settings, it never makes
-// two snapshots differ.
-UndoHistory::Snapshot UndoHistory::snapshotOf(const AppModel& model)
+std::size_t UndoHistory::listBytesOf(const State& state)
 {
-    Snapshot snapshot = JsonValue::to_cbor(ModelFile::capture(model, Grid()));
-    snapshot.shrink_to_fit();
-    return snapshot;
+    return sizeof(State) + state.name.capacity() + state.model->listBytes();
 }
 
-std::size_t UndoHistory::sizeOf(const State& state)
+std::uint64_t UndoHistory::presentSerial() const
 {
-    return sizeof(State) + state.name.size() + state.snapshot.size();
+    return states.empty() ? 0 : states[current].model->serial;
+}
+
+UndoHistory::Snapshot UndoHistory::snapshotOf(const AppModel& model)
+{
+    return freezer.freeze(model, presentSerial());
 }
 
 void UndoHistory::clear(const AppModel& model)
 {
     states.clear();
-    states.push_back({std::string(), snapshotOf(model)});
+    Snapshot start = snapshotOf(model);
+    const std::size_t pieceBytes = start->pieceBytes;
+    states.push_back({std::string(), std::move(start), pieceBytes});
     current = 0;
-    bytes = sizeOf(states.front());
+    bytes = listBytesOf(states.front()) + pieceBytes;
 }
 
 bool UndoHistory::record(const std::string& name, const AppModel& model)
@@ -41,12 +42,15 @@ bool UndoHistory::record(const std::string& name, const AppModel& model)
 
 bool UndoHistory::record(const std::string& name, Snapshot snapshot)
 {
-    if (snapshot == states[current].snapshot)
+    const FrozenModel& present = *states[current].model;
+    if (snapshot->sameModel(present))
         return false;
+    const std::size_t newBytes =
+        snapshot->basis == present.serial ? snapshot->freshBytes : snapshot->bytesNotIn(present);
     dropRedo();
-    states.push_back({name, std::move(snapshot)});
+    states.push_back({name, std::move(snapshot), newBytes});
     ++current;
-    bytes += sizeOf(states.back());
+    bytes += listBytesOf(states.back()) + newBytes;
     keepWithinBudget();
     return true;
 }
@@ -71,17 +75,17 @@ bool UndoHistory::redo(AppModel& model)
     return canRedo() && install(current + 1, model);
 }
 
-// The snapshots are the history's own, so reading one back cannot fail short
+// The states are the history's own, so building one back cannot fail short
 // of a fault in the model file; the model is then left as it is.
 bool UndoHistory::install(std::size_t index, AppModel& model)
 {
-    const JsonValue doc = JsonValue::from_cbor(states[index].snapshot, true, false);
-    if (doc.is_discarded())
-        return false;
-    ModelFile::Reading reading = ModelFile::build(doc);
+    const FrozenModel& state = *states[index].model;
+    const FrozenModel::Document doc = state.document();
+    ModelFile::Reading reading = ModelFile::build(doc.value);
     if (!reading.status)
         return false;
     ModelFile::install(std::move(reading.content), model, nullptr);
+    freezer.adopt(state, doc.patchEntries, model);
     current = index;
     return true;
 }
@@ -89,15 +93,18 @@ bool UndoHistory::install(std::size_t index, AppModel& model)
 void UndoHistory::dropRedo()
 {
     while (canRedo()) {
-        bytes -= sizeOf(states.back());
+        bytes -= listBytesOf(states.back()) + states.back().newBytes;
         states.pop_back();
     }
 }
 
+// The second state's pieces that the first one has stay counted; the first
+// state's others go.
 void UndoHistory::keepWithinBudget()
 {
     while (bytes > byteBudget && current > 0) {
-        bytes -= sizeOf(states.front());
+        bytes -= listBytesOf(states[0]) + states[0].model->pieceBytes + states[1].newBytes;
+        bytes += states[1].model->pieceBytes;
         states.pop_front();
         --current;
     }

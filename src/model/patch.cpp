@@ -150,6 +150,7 @@ std::vector<PntPtr> Patch::getMeshBdryPoints() const
 void Patch::setMesh(std::vector<PntPtr> points, std::vector<MeshElement> elements)
 {
     mesh = {std::move(points), std::move(elements)};
+    changeStamp.renew();
 }
 
 void Patch::delMesh()
@@ -157,4 +158,5 @@ void Patch::delMesh()
     mesh = {};
     meshGenerator = 0;
     meshSettings = {};
+    changeStamp.renew();
 }

@@ -5,10 +5,12 @@
 #include "compgeom/pnt2d.h"
 #include "compgeom/tesselation.h"
 #include "curves/curve.h"
+#include "model/changestamp.h"
 #include "model/segment.h"
 #include "model/selectable.h"
 #include "mesh/meshgenerator.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -89,14 +91,30 @@ class Patch : public Selectable {
 
     // The name the user gave the region (EntityName's rule); empty for none.
     const std::string& getName() const { return name; }
-    void setName(std::string newName) { name = std::move(newName); }
+    void setName(std::string newName)
+    {
+        name = std::move(newName);
+        changeStamp.renew();
+    }
 
     // The code of the generator that made the mesh; 0 while there is none.
-    void setMeshGenerator(int code) { meshGenerator = code; }
+    void setMeshGenerator(int code)
+    {
+        meshGenerator = code;
+        changeStamp.renew();
+    }
     int getMeshGenerator() const { return meshGenerator; }
     // The settings the generator made the mesh with; the defaults for a
     // generator that has none.
-    void setMeshSettings(const MeshSettings& settings) { meshSettings = settings; }
+    void setMeshSettings(const MeshSettings& settings)
+    {
+        meshSettings = settings;
+        changeStamp.renew();
+    }
+
+    // Renewed by every change of the mesh, its generator, its settings or
+    // the name.
+    std::uint64_t getChangeStamp() const { return changeStamp.get(); }
     const MeshSettings& getMeshSettings() const { return meshSettings; }
 
   private:
@@ -109,6 +127,7 @@ class Patch : public Selectable {
     int meshGenerator = 0;
     MeshSettings meshSettings;
     std::string name;
+    ChangeStamp changeStamp;
     // The places of the points when the triangles were cut.
     mutable std::vector<Pnt2D> trianglesCutAt;
     mutable std::vector<TriangleIndices> triangles;

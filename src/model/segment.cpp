@@ -14,6 +14,13 @@ Segment::Segment(CurvePtr curve) : curve(std::move(curve))
 void Segment::resetEquivPolyline()
 {
     polyline = curve->getEquivPolyline();
+    shapeChanged();
+}
+
+void Segment::shapeChanged()
+{
+    changeStamp.renew();
+    shapeStamp.renew();
 }
 
 PntPtr Segment::getPntInit() const
@@ -45,12 +52,14 @@ void Segment::setSdvPoints(std::vector<PntPtr> points)
 {
     nSdv = static_cast<int>(points.size()) + 1;
     sdvPoints = std::move(points);
+    shapeChanged();
 }
 
 void Segment::delSdvPoints()
 {
     sdvPoints.clear();
     nSdv.reset();
+    shapeChanged();
 }
 
 std::vector<PntPtr> Segment::getSdvPoints() const

@@ -4,8 +4,10 @@
 #include "compgeom/boundbox.h"
 #include "compgeom/pnt2d.h"
 #include "curves/curve.h"
+#include "model/changestamp.h"
 #include "model/selectable.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +63,18 @@ class Segment : public Selectable {
 
     // The name the user gave the segment (EntityName's rule); empty for none.
     const std::string& getName() const { return name; }
-    void setName(std::string newName) { name = std::move(newName); }
+    void setName(std::string newName)
+    {
+        name = std::move(newName);
+        changeStamp.renew();
+    }
+
+    // Renewed by every change of the curve's shape, polyline, subdivision or
+    // name that goes through the segment.
+    std::uint64_t getChangeStamp() const { return changeStamp.get(); }
+    // Renewed by the changes of the shape, polyline or subdivision, which may
+    // move points that the segment's regions hold too.
+    std::uint64_t getShapeStamp() const { return shapeStamp.get(); }
 
     // The extent of the polyline points.
     BoundBox getBoundBox() const;
@@ -85,6 +98,10 @@ class Segment : public Selectable {
     std::optional<int> nSdv;
     std::vector<PntPtr> sdvPoints;
     std::string name;
+    ChangeStamp changeStamp;
+    ChangeStamp shapeStamp;
+
+    void shapeChanged();
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "io/undohistory.h"
 
 #include "model/appmodel.h"
+#include "support/meshedsquare.h"
 #include "support/modelbuilder.h"
 #include "support/modelcompare.h"
 #include "support/modelcopy.h"
@@ -160,20 +161,20 @@ TEST_F(UndoHistoryTest, TheGridIsNoPartOfAStep)
     EXPECT_TRUE(grid.getSnapInfo());
 }
 
-// Each state here holds one more line than the one before, so it takes more
-// room; the budget is set to hold the states of the last three steps.
+// The count holds what is kept: once the oldest steps are forgotten, it is
+// the count of a history that started at the oldest state kept.
 TEST(UndoHistoryBudget, TheOldestStepsAreForgottenFirstAndThePresentIsAlwaysKept)
 {
-    AppModel model(nullptr, nullptr, nullptr);
-    UndoHistory unbounded(model);
-    std::vector<std::size_t> stateSizes;
-    for (int i = 0; i < 6; ++i) {
-        addCurve(model, makeLine(0, i, 1, i));
-        const std::size_t before = unbounded.byteSize();
-        unbounded.record("Draw Line", model);
-        stateSizes.push_back(unbounded.byteSize() - before);
+    AppModel fromFour(nullptr, nullptr, nullptr);
+    for (int i = 0; i < 4; ++i)
+        addCurve(fromFour, makeLine(0, i, 1, i));
+    UndoHistory lastThree(fromFour);
+    for (int i = 4; i < 6; ++i) {
+        addCurve(fromFour, makeLine(0, i, 1, i));
+        ASSERT_TRUE(lastThree.record("Draw Line", fromFour));
     }
-    const std::size_t budget = stateSizes[3] + stateSizes[4] + stateSizes[5];
+    const std::size_t budget = lastThree.byteSize();
+
     AppModel replay(nullptr, nullptr, nullptr);
     UndoHistory history(replay, budget);
     for (int i = 0; i < 6; ++i) {
@@ -182,6 +183,7 @@ TEST(UndoHistoryBudget, TheOldestStepsAreForgottenFirstAndThePresentIsAlwaysKept
         EXPECT_LE(history.byteSize(), budget);
     }
     EXPECT_EQ(history.undoCount(), 2u);
+    EXPECT_EQ(history.byteSize(), budget);
     while (history.undo(replay)) {
     }
     EXPECT_EQ(replay.getSegments().size(), 4u) << "the oldest state kept holds four lines";
@@ -192,6 +194,51 @@ TEST(UndoHistoryBudget, TheOldestStepsAreForgottenFirstAndThePresentIsAlwaysKept
     EXPECT_FALSE(tiny.canUndo());
     EXPECT_GT(tiny.byteSize(), 1u) << "the present state stays";
     EXPECT_FALSE(tiny.record("Draw Line", replay)) << "and is still the reference";
+}
+
+// The states share what stayed as it was: a budget of three times a mesh of
+// 900 elements holds ten steps that each add a line beside it, where
+// whole copies of the model would hold three, and undoing them all gives the
+// mesh back unchanged.
+TEST(UndoHistoryBudget, StatesCountWhatTheyShareOnce)
+{
+    AppModel model(nullptr, nullptr, nullptr);
+    addMeshedSquare(model, 0.0, 0.0, 10.0, 30);
+    const std::size_t meshBytes = UndoHistory(model).byteSize();
+    const auto meshed = copyOfModel(model);
+    UndoHistory history(model, 3 * meshBytes);
+    for (int i = 0; i < 10; ++i) {
+        addCurve(model, makeLine(20, i, 21, i));
+        ASSERT_TRUE(history.record("Draw Line", model));
+    }
+    EXPECT_EQ(history.undoCount(), 10u);
+    EXPECT_LT(history.byteSize(), 2 * meshBytes) << "the mesh is counted once";
+    while (history.undo(model)) {
+    }
+    ModelComparison::expectSame(*meshed, model);
+}
+
+// The unsaved mark compares snapshots: a model brought back to the content
+// of an earlier snapshot, by new objects or not, is the same again.
+TEST(UndoHistorySnapshot, AModelBackAsItWasIsTheSameWhateverBroughtItBack)
+{
+    ShowcaseModel showcase;
+    showcase.addTwoSquares();
+    AppModel& model = showcase.model;
+    UndoHistory history(model);
+    const UndoHistory::Snapshot saved = history.snapshotOf(model);
+
+    const SegmentPtr line = addCurve(model, makeLine(30, 30, 35, 35));
+    EXPECT_FALSE(history.snapshotOf(model)->sameModel(*saved));
+    line->setSelected(true);
+    model.delSelectSegments();
+    EXPECT_TRUE(history.snapshotOf(model)->sameModel(*saved)) << "the other pieces are kept";
+
+    const PatchPtr region = model.getPatches()[0];
+    region->setMesh(region->getMesh().points, region->getMesh().elements);
+    EXPECT_TRUE(history.snapshotOf(model)->sameModel(*saved)) << "a mesh made again alike";
+    region->setName("block");
+    EXPECT_FALSE(history.snapshotOf(model)->sameModel(*saved));
 }
 
 } // namespace

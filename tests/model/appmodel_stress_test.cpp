@@ -1,11 +1,13 @@
 #include "model/appmodel.h"
 #include "model/appview.h"
 #include "support/modelcompare.h"
+#include "support/meshedsquare.h"
 #include "support/modelcopy.h"
 #include "support/modelroundtrip.h"
 #include "support/modelsession.h"
 #include "support/segmentscan.h"
 #include "support/soundmodel.h"
+#include "io/modelfile.h"
 #include "io/undohistory.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,9 @@
 // from its model file; every command that changed the model is one step of
 // the undo history, and undoing or redoing it gives back exactly the model as
 // it was. At the end the whole history is undone back to the empty model and
-// redone again. KARVEL_STRESS_SEEDS, KARVEL_STRESS_FIRST_SEED and
-// KARVEL_STRESS_STEPS widen the run when hunting for faults.
+// redone again. KARVEL_STRESS_SEEDS, KARVEL_STRESS_FIRST_SEED,
+// KARVEL_STRESS_MESHED_SEEDS and KARVEL_STRESS_STEPS widen the run when
+// hunting for faults.
 namespace {
 
 int envOr(const char* name, int fallback)
@@ -51,9 +54,17 @@ class ModelStress {
   public:
     explicit ModelStress(unsigned seed) : choices(seed) {}
 
-    void run()
+    // The history starts from the model with a large meshed square in it.
+    void startMeshed(int parts)
     {
-        for (int step = 0; step < STEPS_PER_RUN; ++step) {
+        addMeshedSquare(model, 5.0, 5.0, 30.0, parts);
+        history.clear(model);
+        states.front() = copyOfModel(model);
+    }
+
+    void run(int steps = STEPS_PER_RUN)
+    {
+        for (int step = 0; step < steps; ++step) {
             const std::string action = doRandomAction();
             SCOPED_TRACE("step " + std::to_string(step) + ": " + action);
             checkInvariants();
@@ -117,8 +128,7 @@ class ModelStress {
             undo();
         }
         EXPECT_FALSE(history.canUndo());
-        EXPECT_TRUE(model.isEmpty());
-        EXPECT_TRUE(model.getPatches().empty());
+        ModelComparison::expectSame(*states.front(), model);
         while (at + 1 < states.size() && !::testing::Test::HasFailure()) {
             SCOPED_TRACE("redoing step " + std::to_string(at + 1));
             redo();
@@ -158,6 +168,16 @@ class ModelStress {
         // The model's invariants include that every generated mesh is sound.
         ASSERT_TRUE(isSoundModel(model));
         checkSnapEqualsScan();
+        checkFrozenEqualsCapture();
+    }
+
+    // The history freezes only the entities whose stamps changed: what it
+    // has frozen must be the model as a capture of it all sees it.
+    void checkFrozenEqualsCapture()
+    {
+        EXPECT_TRUE(history.snapshotOf(model)->document().value ==
+                    ModelFile::capture(model, Grid()))
+            << "an entity changed without a new stamp";
     }
 
     RandomChoices choices;
@@ -183,6 +203,23 @@ TEST(ModelStress, RandomCommandSequencesKeepTheModelSound)
     for (int seed = first; seed < first + count; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         ModelStress(static_cast<unsigned>(seed)).run();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The same around a meshed square of 20,164 elements that the commands may
+// cut, subdivide, mesh again or delete: the steps share its pieces, and undo
+// and redo must still give back each state exactly.
+TEST(ModelStress, RandomCommandSequencesAroundALargeMeshUndoExactly)
+{
+    const int first = envOr("KARVEL_STRESS_FIRST_SEED", 1);
+    const int count = envOr("KARVEL_STRESS_MESHED_SEEDS", 1);
+    for (int seed = first; seed < first + count; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ModelStress stress(static_cast<unsigned>(seed));
+        stress.startMeshed(142);
+        stress.run(8);
         if (HasFailure())
             return;
     }
