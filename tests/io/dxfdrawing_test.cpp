@@ -242,3 +242,119 @@ TEST(DxfDrawing, EzdxfDrawingsImportOntoTheirTrueCurves)
         EXPECT_EQ(circular, static_cast<int>(truth.circles.size()));
     }
 }
+
+namespace {
+
+// A drawing of the given entity and block groups ("code\nvalue\n" pairs).
+std::string drawing(const std::string& entities, const std::string& blocks = "")
+{
+    return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string block(const std::string& name, const std::string& entities)
+{
+    return "0\nBLOCK\n2\n" + name + "\n10\n0\n20\n0\n" + entities + "0\nENDBLK\n";
+}
+
+const std::string LINE = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+
+} // namespace
+
+TEST(DxfDrawing, DamagedDrawingsAreRefusedWithWhatAndWhereLeavingTheModelUntouched)
+{
+    const std::string spline =
+        "0\nSPLINE\n71\n2\n73\n3\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n0\n";
+    const std::string cases[][2] = {
+        {"", "without the end-of-file group"},
+        {drawing(LINE).substr(0, 60), "without the end-of-file group"},
+        {"AutoCAD Binary DXF\r\n\x1a", "binary DXF"},
+        {"0\nSECTION\n2\nENTITIES\nten\nLINE\n", "line 5: a group code is expected"},
+        {"0\nSECTION\n2\nENTITIES\n0", "line 5: group code 0 has no value line"},
+        {"0\nLINE\n0\nEOF\n", "line 1: a section (0 / SECTION)"},
+        {"0\nSECTION\n2\nENTITIES\n" + LINE + "0\nEOF\n", "section has no end"},
+        {drawing("0\nLINE\n10\n1.5mm\n20\n0\n11\n1\n21\n1\n"),
+         "line 13: group code 10 needs a number, not \"1.5mm\""},
+        {drawing("0\nLINE\n10\nnan\n20\n0\n11\n1\n21\n1\n"), "group code 10 needs a number"},
+        {drawing("0\nLINE\n10\n0\n20\n0\n"), "line 11: LINE has no group code 11"},
+        {drawing("0\nLWPOLYLINE\n70\n1.5\n10\n0\n20\n0\n10\n1\n20\n0\n"), "needs a whole number"},
+        {drawing("0\nLINE\n10\n1e13\n20\n0\n11\n1\n21\n1\n"), "beyond 1e12"},
+        {drawing("0\nLWPOLYLINE\n20\n1\n10\n0\n"), "before its first x coordinate"},
+        {drawing("0\nPOLYLINE\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n"), "POLYLINE has no end"},
+        {drawing(spline + "72\n5\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n"), "5 knots where"},
+        {drawing(spline + "72\n6\n40\n0\n40\n0\n40\n1\n40\n0\n40\n1\n40\n1\n"),
+         "its knots decrease"},
+        {drawing(spline + "72\n6\n40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n41\n1\n41\n0\n41\n1\n"),
+         "weight that is not positive"},
+        {drawing("0\nSPLINE\n71\n2\n73\n2\n10\n0\n20\n0\n10\n1\n"), "1 y coordinates"},
+        {drawing("0\nINSERT\n2\nNOWHERE\n10\n0\n20\n0\n"),
+         "INSERT places block \"NOWHERE\", which the drawing does not define"},
+        {drawing("0\nINSERT\n2\nLOOP\n10\n0\n20\n0\n",
+                 block("LOOP", LINE + "0\nINSERT\n2\nloop\n10\n1\n20\n0\n")),
+         "more than 16 deep"},
+        {drawing("0\nINSERT\n2\nB\n10\n0\n20\n0\n41\n0\n", block("B", LINE)), "scale factor of 0"},
+        {drawing("0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n1000\n71\n1000\n", block("B", LINE)),
+         "1000 columns and 1000 rows"},
+        {drawing("0\nINSERT\n2\nB2\n10\n0\n20\n0\n70\n100\n",
+                 block("B0", LINE) + block("B1", "0\nINSERT\n2\nB0\n10\n0\n20\n0\n70\n100\n") +
+                     block("B2", "0\nINSERT\n2\nB1\n10\n0\n20\n0\n70\n100\n")),
+         "more than 100000 curves"},
+        {drawing("", "0\nBLOCK\n2\nB\n10\n0\n20\n0\n" + LINE), "\"B\" has no end (ENDBLK)"},
+        {drawing("", block("B", LINE) + block("b", LINE)), "second block of that name"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        AppModel model(nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DxfImport::fromText(drawing(LINE), model).status);
+        const std::vector<SegmentPtr> before = model.getSegments();
+        const Pnt2D end = *before[0]->getPntEnd();
+        const DxfImport::Result result = DxfImport::fromText(text, model);
+        EXPECT_FALSE(result.status);
+        EXPECT_NE(result.message.find(message), std::string::npos) << result.message;
+        EXPECT_EQ(model.getSegments(), before);
+        EXPECT_EQ(*before[0]->getPntEnd(), end);
+    }
+}
+
+TEST(DxfDrawing, LayerNamesBecomeValidEntityNames)
+{
+    const std::string cases[][2] = {
+        {"0", ""},
+        {"walls", "walls"},
+        {"  padded  ", "padded"},
+        {"W\\U+00E4nde", "Wände"},
+        {"W\xE4nde", "Wände"},
+        {"say \"hi\"\\now", "say _hi__now"},
+        {"tab\there", "tab_here"},
+        {"segment_12", "layer segment_12"},
+        {"region_0", "layer region_0"},
+        {std::string(70, 'x'), std::string(64, 'x')},
+        {std::string(63, 'x') + "\xC3\xA4\xC3\xA4", std::string(63, 'x') + "\xC3\xA4"},
+        {"   ", ""},
+    };
+    for (const auto& [layer, name] : cases)
+        EXPECT_EQ(DxfDrawing::nameOfLayer(layer), name) << layer;
+}
+
+TEST(DxfDrawing, EntityLinesAndSkippedKindsAreReported)
+{
+    const std::string text =
+        drawing(LINE + "0\nTEXT\n1\nnote\n0\nLINE\n10\n5\n20\n5\n11\n5\n21\n5\n" +
+                    "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n210\n1\n220\n0\n230\n0\n" +
+                    "0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n2\n71\n3\n44\n10\n45\n10\n",
+                block("B", "0\nTEXT\n1\nx\n" + LINE));
+    const DxfDrawing::Reading reading = DxfDrawing::fromText(text);
+    ASSERT_TRUE(reading.status) << reading.message;
+    EXPECT_EQ(reading.skipped.at("TEXT"), 7);
+    EXPECT_EQ(reading.skipped.at("CIRCLE (not in the drawing plane)"), 1);
+    // The point line and the six copies of the block's line, 2 columns by 3 rows.
+    ASSERT_EQ(reading.curves.size(), 8u);
+    EXPECT_EQ(reading.curves[0].line, 37);
+    EXPECT_EQ(reading.curves[1].line, 53);
+    EXPECT_EQ(reading.curves[7].line, 77);
+    std::set<std::pair<double, double>> starts;
+    for (std::size_t k = 2; k < 8; ++k)
+        starts.insert({reading.curves[k].pts[0].x, reading.curves[k].pts[0].y});
+    EXPECT_EQ(starts, (std::set<std::pair<double, double>>{
+                          {0, 0}, {10, 0}, {0, 10}, {10, 10}, {0, 20}, {10, 20}}));
+}
