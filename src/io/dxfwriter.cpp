@@ -265,9 +265,15 @@ std::string DxfWriter::layerOfName(const std::string& name)
         unsigned long code = lead & (0x7Fu >> length);
         for (std::size_t k = 1; k < length; ++k)
             code = (code << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3Fu);
-        char escape[16];
-        std::snprintf(escape, sizeof escape, "\\U+%04lX", code > 0xFFFF ? 0xFFFDul : code);
-        layer += escape;
+        // The drawing's code page is Windows-1252, which holds U+00A0 to
+        // U+00FF as single bytes of the same value.
+        if (code >= 0xA0 && code <= 0xFF) {
+            layer += static_cast<char>(code);
+        } else {
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\U+%04lX", code > 0xFFFF ? 0xFFFDul : code);
+            layer += escape;
+        }
         i += length;
     }
     return layer;
@@ -295,6 +301,8 @@ std::string DxfWriter::toText(const AppModel& model)
     head.text(2, "HEADER");
     head.text(9, "$ACADVER");
     head.text(1, "AC1015");
+    head.text(9, "$DWGCODEPAGE");
+    head.text(3, "ANSI_1252");
     head.text(9, "$HANDSEED");
     char seed[32];
     std::snprintf(seed, sizeof seed, "%X", body.next());

@@ -17,8 +17,9 @@ class AppModel;
 //
 // Numbers are written in their shortest round-trip form, so DxfDrawing reads
 // the same points back (circles and arcs within rounding of their angles).
-// Names become layer names with characters beyond U+007F as "\U+XXXX" and the
-// characters a layer name cannot hold (< > / : ; ? * | = `) as "_".
+// Names become layer names in the drawing's code page, Windows-1252: the
+// characters U+00A0 to U+00FF as single bytes, the others beyond U+007F as
+// "\U+XXXX", and those a layer name cannot hold (< > / : ; ? * | = `) as "_".
 class DxfWriter {
   public:
     struct Writing {
