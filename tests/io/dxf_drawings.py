@@ -112,7 +112,21 @@ def skipped(doc, msp):
     doc.layout("Layout1").add_line((0, 0), (1, 1))
 
 
-DRAWINGS = [polylines, circles, splines, ellipses, blocks, skipped]
+def bracket(doc, msp):
+    """A plate of 80 by 50 mm with corners rounded to radius 5 and two holes
+    of radius 8."""
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("bracket")
+    quarter = math.tan(math.pi / 8)
+    msp.add_lwpolyline([(5, 0, 0), (75, 0, quarter), (80, 5, 0), (80, 45, quarter), (75, 50, 0),
+                        (5, 50, quarter), (0, 45, 0), (0, 5, quarter)], format="xyb", close=True,
+                       dxfattribs={"layer": "bracket"})
+    msp.add_circle((20, 25), 8, dxfattribs={"layer": "bracket"})
+    msp.add_circle((60, 25), 8, dxfattribs={"layer": "bracket"})
+    msp.add_text("BRACKET 1", dxfattribs={"insert": (30, 42)})
+
+
+DRAWINGS = [polylines, circles, splines, ellipses, blocks, skipped, bracket]
 
 
 def wcs_circle(entity):
