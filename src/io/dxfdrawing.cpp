@@ -499,10 +499,14 @@ bool Reader::emitPolyline(const std::vector<Record>& recs, std::size_t& k, const
 bool Reader::emitPath(const Record& rec, const std::vector<BulgeVertex>& vertices, bool closed,
                       const Affine& plane, const Placement& place)
 {
+    if (vertices.size() < 2) {
+        skip("degenerate " + rec.type);
+        return true;
+    }
     const Affine map = place.map.after(plane);
     std::vector<Pnt2D> run;
     const std::size_t pieces = closed ? vertices.size() : vertices.size() - 1;
-    for (std::size_t i = 0; !vertices.empty() && i < pieces; ++i) {
+    for (std::size_t i = 0; i < pieces; ++i) {
         const Pnt2D p = vertices[i].p;
         const Pnt2D q = vertices[(i + 1) % vertices.size()].p;
         const double bulge = vertices[i].bulge;
@@ -532,8 +536,6 @@ bool Reader::emitPath(const Record& rec, const std::vector<BulgeVertex>& vertice
                      place))
             return false;
     }
-    if (vertices.size() < 2 || (run.empty() && pieces == 0))
-        skip("degenerate " + rec.type);
     return emitRun(rec, run, map, place);
 }
 
