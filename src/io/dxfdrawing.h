@@ -47,7 +47,9 @@ struct DxfCurve {
 // Entities on layer "0" inside a block take the layer of the INSERT. Objects
 // mirrored by an extrusion direction of (0, 0, -1) are mirrored; those whose
 // plane is not the drawing plane, entities of paper space, entities that are
-// not curves and curves of no extent are skipped and counted by kind.
+// not curves, circles and ellipses of no size and arcs of no sweep are
+// skipped and counted by kind. Curves whose defining points coincide are
+// handed on: DxfImport counts those.
 class DxfDrawing {
   public:
     static constexpr int MAX_BLOCK_DEPTH = 16;
