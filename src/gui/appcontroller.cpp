@@ -17,6 +17,8 @@
 #include "model/pointentry.h"
 #include "gui/meshsegmentdialog.h"
 #include "io/modeldocument.h"
+#include "io/dxfimport.h"
+#include "io/dxfwriter.h"
 #include "io/modelfile.h"
 
 #include <QCloseEvent>
@@ -133,6 +135,8 @@ void AppController::connectActions()
     connect(actionSave, &QAction::triggered, this, &AppController::saveModel);
     connect(actionSaveAs, &QAction::triggered, this, &AppController::saveModelAs);
     connect(actionExportMesh, &QAction::triggered, this, &AppController::exportMesh);
+    connect(actionImportDxf, &QAction::triggered, this, &AppController::importDxf);
+    connect(actionExportDrawing, &QAction::triggered, this, &AppController::exportDrawing);
     connect(actionQuit, &QAction::triggered, this, &QWidget::close);
     connect(actionUndo, &QAction::triggered, this, &AppController::undo);
     connect(actionRedo, &QAction::triggered, this, &AppController::redo);
@@ -508,6 +512,49 @@ bool AppController::exportMeshFile(const QString& path)
     if (!exported.status)
         popupMessage(exported.message);
     return exported.status;
+}
+
+void AppController::importDxf()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import DXF"), QString(),
+                                                      tr("DXF drawings (*.dxf);;All files (*)"));
+    if (!path.isEmpty())
+        importDxfFile(path);
+}
+
+// Selection mode first, as for an opened model: a reshape in progress becomes
+// a step of its own.
+bool AppController::importDxfFile(const QString& path)
+{
+    on_actionSelect();
+    const DxfImport::Result result = DxfImport::fromFile(path.toStdString(), *model);
+    if (!result.status) {
+        popupMessage("Cannot import the drawing:\n" + result.message);
+        return false;
+    }
+    recordStep("Import DXF");
+    glcanvas->fitWorldToViewport();
+    glcanvas->resetViewDisplay();
+    QMessageBox::information(this, tr("Import DXF"),
+                             QString::fromStdString(DxfImport::summary(result)));
+    return true;
+}
+
+void AppController::exportDrawing()
+{
+    QString filter;
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export Drawing"), QString(),
+                                                      tr("DXF drawing (*.dxf)"), &filter);
+    if (!path.isEmpty())
+        exportDrawingFile(withFilterSuffix(path, filter));
+}
+
+bool AppController::exportDrawingFile(const QString& path)
+{
+    const DxfWriter::Writing written = DxfWriter::writeFile(*model, path.toStdString());
+    if (!written.status)
+        popupMessage("Cannot export the drawing:\n" + written.message);
+    return written.status;
 }
 
 bool AppController::maybeSaveChanges()

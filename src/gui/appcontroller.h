@@ -81,6 +81,10 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     // when it has none of its own.
     static QString withFilterSuffix(const QString& path, const QString& filter);
     bool exportMeshFile(const QString& path);
+    // Adds the drawing's curves to the model as one undo step ("Import DXF")
+    // and tells what came in, what was skipped and the drawing's unit.
+    bool importDxfFile(const QString& path);
+    bool exportDrawingFile(const QString& path);
 
     // Called when a model command is over: records it as one undo step named
     // `name` when it changed the model.
@@ -129,6 +133,8 @@ class AppController : public QMainWindow, public Ui_MyApp, public UserMessenger 
     bool saveModel();
     bool saveModelAs();
     void exportMesh();
+    void importDxf();
+    void exportDrawing();
 
     // Shows the pointer's coordinates and the hint of the current mode.
     void showStatus();

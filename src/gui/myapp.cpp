@@ -147,6 +147,8 @@ void Ui_MyApp::setupFileMenu(QMainWindow* MyApp)
     actionSave = makeAction(MyApp, "actionSave", false);
     actionSaveAs = makeAction(MyApp, "actionSaveAs", false);
     actionExportMesh = makeAction(MyApp, "actionExportMesh", false);
+    actionImportDxf = makeAction(MyApp, "actionImportDxf", false);
+    actionExportDrawing = makeAction(MyApp, "actionExportDrawing", false);
     actionQuit = makeAction(MyApp, "actionQuit", false);
     menubar->addAction(menuFile->menuAction());
     menuFile->addAction(actionNew);
@@ -155,6 +157,9 @@ void Ui_MyApp::setupFileMenu(QMainWindow* MyApp)
     menuFile->addAction(actionSaveAs);
     menuFile->addSeparator();
     menuFile->addAction(actionExportMesh);
+    menuFile->addSeparator();
+    menuFile->addAction(actionImportDxf);
+    menuFile->addAction(actionExportDrawing);
     menuFile->addSeparator();
     menuFile->addAction(actionQuit);
 }
@@ -258,6 +263,8 @@ void Ui_MyApp::retranslateUi(QMainWindow* MyApp)
         {actionSave, "Save", nullptr, "Ctrl+S"},
         {actionSaveAs, "Save As\u2026", nullptr, "Ctrl+Shift+S"},
         {actionExportMesh, "Export Mesh\u2026", nullptr, "Ctrl+E"},
+        {actionImportDxf, "Import DXF\u2026", nullptr, nullptr},
+        {actionExportDrawing, "Export Drawing\u2026", nullptr, nullptr},
         {actionQuit, "Quit", nullptr, "Ctrl+Q"},
         {actionUndo, "Undo", nullptr, "Ctrl+Z"},
         {actionRedo, "Redo", nullptr, nullptr},

@@ -45,6 +45,8 @@ class Ui_MyApp {
     QAction* actionSave;
     QAction* actionSaveAs;
     QAction* actionExportMesh;
+    QAction* actionImportDxf;
+    QAction* actionExportDrawing;
     QAction* actionQuit;
     QAction* actionUndo;
     QAction* actionRedo;

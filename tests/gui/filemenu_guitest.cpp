@@ -55,6 +55,8 @@ TEST_F(FileMenuTest, FileMenuHoldsTheCommandsWithTheirShortcuts)
         {controller->actionSave, "Save", "Ctrl+S"},
         {controller->actionSaveAs, "Save As\u2026", "Ctrl+Shift+S"},
         {controller->actionExportMesh, "Export Mesh\u2026", "Ctrl+E"},
+        {controller->actionImportDxf, "Import DXF\u2026", nullptr},
+        {controller->actionExportDrawing, "Export Drawing\u2026", nullptr},
         {controller->actionQuit, "Quit", "Ctrl+Q"},
     };
     EXPECT_EQ(controller->menuFile->title(), "&File");
