@@ -9,6 +9,8 @@
 #include "model/modelinvariants.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <optional>
@@ -22,9 +24,10 @@ constexpr int EXIT_BAD_FILE = 1;
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 const char* const USAGE =
-    "Usage: karvel-mesh [--info] MODEL.karvel [OUTPUT.msh|OUTPUT.vtu|OUTPUT.svg]\n"
+    "Usage: karvel-mesh [--info] MODEL.karvel [OUTPUT.msh|OUTPUT.vtu|OUTPUT.svg|OUTPUT.dxf]\n"
     "       karvel-mesh --mesh [--generator NAME] [--info] MODEL.karvel OUTPUT\n"
     "       karvel-mesh --check MODEL.karvel\n"
+    "       karvel-mesh --import DRAWING.dxf OUTPUT.karvel\n"
     "\n"
     "Writes the meshes of the model's meshed regions into OUTPUT, as the window's\n"
     "Export Mesh does; the format follows OUTPUT's extension:\n"
@@ -35,6 +38,8 @@ const char* const USAGE =
     "        (the tag of the region's physical group), field data: the tag of\n"
     "        each group of regions under its name\n"
     "  .svg  a picture of the model and its meshes\n"
+    "  .dxf  the model's curves as a DXF drawing, their names as layers (the\n"
+    "        window's Export Drawing)\n"
     "\n"
     "Options:\n"
     "  --info  print, per meshed region, the element and node counts, the smallest\n"
@@ -62,6 +67,9 @@ const char* const USAGE =
     "  --check check that the model is sound: every curve, region and mesh keeps\n"
     "          the model's invariants (the ones Open checks); prints \"sound\" and\n"
     "          exits with 0, or tells the first broken one and exits with 1\n"
+    "  --import  add the curves of the DXF drawing to an empty model, as the\n"
+    "          window's Import DXF does, print what was imported and skipped, and\n"
+    "          save the model to OUTPUT.karvel\n"
     "  --help  print this text\n"
     "\n"
     "Exit status: 0 on success, 1 when the model cannot be read or meshed or the\n"
@@ -73,6 +81,7 @@ struct Arguments {
     bool info = false;
     bool check = false;
     bool mesh = false;
+    bool importing = false;
     // The generator code of --generator; 0 without it.
     int generator = 0;
     std::vector<std::string> files;
@@ -103,6 +112,8 @@ bool parseArguments(int argc, char* argv[], Arguments& args)
             args.info = true;
         } else if (arg == "--check") {
             args.check = true;
+        } else if (arg == "--import") {
+            args.importing = true;
         } else if (arg == "--mesh") {
             args.mesh = true;
         } else if (arg == "--generator") {
@@ -120,6 +131,8 @@ bool parseArguments(int argc, char* argv[], Arguments& args)
         return true;
     if (args.generator != 0 && !args.mesh)
         return false;
+    if (args.importing)
+        return !args.info && !args.mesh && !args.check && args.files.size() == 2;
     if (args.check)
         return !args.info && !args.mesh && args.files.size() == 1;
     const std::size_t needed = args.info && !args.mesh ? 1 : 2;
@@ -204,6 +217,32 @@ void printInfo(const ConformingMesh& mesh, const AppModel& model)
                   << group.tag << ", " << mesh.elementCount(group) << " elements\n";
 }
 
+bool isDrawing(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".dxf";
+}
+
+// --import: the drawing's curves into an empty model, saved.
+int importDrawing(const std::string& drawingPath, const std::string& modelPath)
+{
+    ModelDocument document;
+    const CommandResult imported = document.importDrawing(drawingPath);
+    if (!imported.status) {
+        printError(drawingPath, reasonOf(imported));
+        return EXIT_BAD_FILE;
+    }
+    std::cout << imported.message << "\n";
+    const CommandResult saved = document.save(modelPath);
+    if (!saved.status) {
+        printError(modelPath, reasonOf(saved));
+        return EXIT_BAD_FILE;
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -217,10 +256,13 @@ int main(int argc, char* argv[])
         std::cout << USAGE;
         return EXIT_SUCCESS;
     }
+    if (args.importing)
+        return importDrawing(args.files[0], args.files[1]);
     const bool hasOutput = args.files.size() == 2;
-    if (hasOutput && !MeshExport::formatOf(args.files[1])) {
+    const bool drawingOutput = hasOutput && isDrawing(args.files[1]);
+    if (hasOutput && !drawingOutput && !MeshExport::formatOf(args.files[1])) {
         std::cerr << "karvel-mesh: " << args.files[1]
-                  << ": the output must end in .msh, .vtu or .svg\n";
+                  << ": the output must end in .msh, .vtu, .svg or .dxf\n";
         return EXIT_BAD_ARGUMENTS;
     }
 
@@ -266,7 +308,8 @@ int main(int argc, char* argv[])
     }
     // A message that does not name the output is about the model.
     if (hasOutput) {
-        const CommandResult written = document.exportMesh(args.files[1]);
+        const CommandResult written = drawingOutput ? document.exportDrawing(args.files[1])
+                                                    : document.exportMesh(args.files[1]);
         if (!written.status) {
             const std::string reason = reasonOf(written);
             printError(names(reason, args.files[1]) ? args.files[1] : modelPath, reason);

@@ -17,8 +17,6 @@
 #include "model/pointentry.h"
 #include "gui/meshsegmentdialog.h"
 #include "io/modeldocument.h"
-#include "io/dxfimport.h"
-#include "io/dxfwriter.h"
 #include "io/modelfile.h"
 
 #include <QCloseEvent>
@@ -527,16 +525,15 @@ void AppController::importDxf()
 bool AppController::importDxfFile(const QString& path)
 {
     on_actionSelect();
-    const DxfImport::Result result = DxfImport::fromFile(path.toStdString(), *model);
-    if (!result.status) {
-        popupMessage("Cannot import the drawing:\n" + result.message);
+    const CommandResult imported = document->importDrawing(path.toStdString());
+    if (!imported.status) {
+        popupMessage(imported.message);
         return false;
     }
     recordStep("Import DXF");
     glcanvas->fitWorldToViewport();
     glcanvas->resetViewDisplay();
-    QMessageBox::information(this, tr("Import DXF"),
-                             QString::fromStdString(DxfImport::summary(result)));
+    QMessageBox::information(this, tr("Import DXF"), QString::fromStdString(imported.message));
     return true;
 }
 
@@ -551,9 +548,9 @@ void AppController::exportDrawing()
 
 bool AppController::exportDrawingFile(const QString& path)
 {
-    const DxfWriter::Writing written = DxfWriter::writeFile(*model, path.toStdString());
+    const CommandResult written = document->exportDrawing(path.toStdString());
     if (!written.status)
-        popupMessage("Cannot export the drawing:\n" + written.message);
+        popupMessage(written.message);
     return written.status;
 }
 

@@ -3,7 +3,7 @@
 #include "model/entityname.h"
 #include "io/dxfgroups.h"
 #include "io/dxfspline.h"
-#include "io/textfile.h"
+#include "io/blockreader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -814,10 +814,13 @@ DxfDrawing::Reading DxfDrawing::fromText(const std::string& text)
 
 DxfDrawing::Reading DxfDrawing::readFile(const std::string& path)
 {
-    const TextFile::ReadResult file = TextFile::read(path, MAX_FILE_SIZE);
-    if (!file.status)
-        return {false, {}, {}, 0, file.message};
-    return fromText(file.text);
+    const BlockReader::Opened opened = BlockReader::open(path, MAX_FILE_SIZE);
+    if (!opened.status)
+        return {false, {}, {}, 0, opened.message};
+    const std::string text(opened.reader->begin(), opened.reader->end());
+    if (opened.reader->failed())
+        return {false, {}, {}, 0, opened.reader->failure()};
+    return fromText(text);
 }
 
 std::string DxfDrawing::unitName(int insUnits)

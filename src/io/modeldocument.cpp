@@ -1,5 +1,7 @@
 #include "io/modeldocument.h"
 
+#include "io/dxfimport.h"
+#include "io/dxfwriter.h"
 #include "io/meshexport.h"
 #include "io/modelfile.h"
 
@@ -96,6 +98,25 @@ CommandResult ModelDocument::exportMesh(const std::string& path)
 {
     const MeshExport::Writing written = MeshExport::writeFile(path, model);
     return fileResult(written.status, "Cannot export the mesh:\n", written.message);
+}
+
+CommandResult ModelDocument::importDrawing(const std::string& path)
+{
+    const std::vector<SegmentPtr> before = model.getSegments();
+    const DxfImport::Result imported = DxfImport::fromFile(path, model);
+    if (!imported.status)
+        return fileResult(false, "Cannot import the drawing:\n", imported.message);
+    CommandResult result{true, DxfImport::summary(imported), {}, {}};
+    for (const SegmentPtr& seg : model.getSegments())
+        if (std::find(before.begin(), before.end(), seg) == before.end())
+            result.segments.push_back(seg);
+    return result;
+}
+
+CommandResult ModelDocument::exportDrawing(const std::string& path) const
+{
+    const DxfWriter::Writing written = DxfWriter::writeFile(model, path);
+    return fileResult(written.status, "Cannot export the drawing:\n", written.message);
 }
 
 // One patch at a time, each with its own generator; a note told by several

@@ -61,6 +61,16 @@ class ModelDocument {
     // mesh:" and why on failure).
     CommandResult exportMesh(const std::string& path);
 
+    // Adds the curves of a DXF drawing as if the user had drawn them, or
+    // refuses ("Cannot import the drawing:" and what is wrong and where) and
+    // changes nothing. The result lists the new segments; its message says
+    // what was imported and what skipped ("12 curves imported
+    // (millimetres); skipped: 3 TEXT").
+    CommandResult importDrawing(const std::string& path);
+    // Writes the model's curves as a DXF drawing, their names as layers
+    // ("Cannot export the drawing:" and why on failure).
+    CommandResult exportDrawing(const std::string& path) const;
+
     // Meshes every patch again, in model order, over its segments'
     // subdivisions as they stand: by the generator and settings of its
     // stored mesh, or, for a patch without a mesh or whose generator is not

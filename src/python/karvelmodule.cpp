@@ -303,6 +303,28 @@ void addFileCommands(py::class_<ScriptModel>& model)
 
 The format follows the extension: .msh (Gmsh MSH 4.1), .vtu (VTK XML) or
 .svg (a picture). Names become physical groups.)")
+        .def(
+            "import_dxf",
+            [](ScriptModel& self, const std::filesystem::path& path) {
+                ScriptModel::DrawingImport imported = self.importDrawing(path.string());
+                if (imported.summary.find("skipped") != std::string::npos &&
+                    PyErr_WarnEx(PyExc_UserWarning, imported.summary.c_str(), 1) != 0)
+                    throw py::error_already_set();
+                return imported.curves;
+            },
+            py::arg("path"), R"(Adds the curves of a DXF drawing, as if drawn, and returns them.
+
+Lines, polylines (bulges as arcs), circles, arcs, splines (exact Bezier
+pieces; rational or higher-degree ones and ellipses within 1e-6 of the
+drawing's size) and the entities of inserted blocks; layers become names.
+Entities that are not curves are skipped, and a UserWarning says how many
+of each kind. A damaged drawing raises karvel.Error and adds nothing.)")
+        .def(
+            "export_drawing",
+            [](const ScriptModel& self, const std::filesystem::path& path) {
+                self.exportDrawing(path.string());
+            },
+            py::arg("path"), "Writes the model's curves as a DXF drawing, their names as layers.")
         .def("mesh_arrays", &ScriptModel::meshArrays,
              R"(The meshes of the meshed regions as numpy arrays.
 

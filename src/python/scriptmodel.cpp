@@ -153,6 +153,17 @@ void ScriptModel::exportMesh(const std::string& path)
     accepted(document->exportMesh(path));
 }
 
+ScriptModel::DrawingImport ScriptModel::importDrawing(const std::string& path)
+{
+    CommandResult imported = accepted(document->importDrawing(path));
+    return {curvesOf(imported.segments), imported.message};
+}
+
+void ScriptModel::exportDrawing(const std::string& path) const
+{
+    accepted(document->exportDrawing(path));
+}
+
 MeshArrays ScriptModel::meshArrays() const
 {
     MeshArraysBuilding built = meshArraysOf(document->getModel());

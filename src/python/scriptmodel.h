@@ -92,6 +92,14 @@ class ScriptModel {
 
     void save(const std::string& path) const;
     void exportMesh(const std::string& path);
+    // The curves a DXF drawing added, and what the import tells of it
+    // ("12 curves imported (millimetres); skipped: 3 TEXT").
+    struct DrawingImport {
+        std::vector<CurveHandle> curves;
+        std::string summary;
+    };
+    DrawingImport importDrawing(const std::string& path);
+    void exportDrawing(const std::string& path) const;
     MeshArrays meshArrays() const;
 
   private:

@@ -4,7 +4,9 @@ reads what it writes with independent readers: meshio for the MSH and VTU
 files, xml.etree for the SVG picture. Also checks the command's exit statuses
 and messages, exports two squares that share a densely and gradedly
 subdivided side at scales from 1e-6 to 1e6: the same mesh at every scale, and
-meshes the example with --mesh after its meshes are taken out of the file.
+meshes the example with --mesh after its meshes are taken out of the file, and
+turns a drawing (written by ezdxf) into a model with --import and back into a
+drawing.
 
 Usage: karvelmesh_check.py KARVEL_MESH FILE_FORMAT_MD
 """
@@ -18,6 +20,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
+import ezdxf
 import meshio
 import numpy
 
@@ -586,6 +589,38 @@ def check_batch_meshing(folder, model, model_path, exported_msh):
         check(run(*args).returncode == 2, f"bad arguments {args} exit with 2")
 
 
+def check_drawings(folder, model_path):
+    drawing = ezdxf.new("R2000")
+    drawing.modelspace().add_line((0, 0), (2, 1), dxfattribs={"layer": "edge"})
+    drawing.modelspace().add_text("note")
+    drawing_path = os.path.join(folder, "in.dxf")
+    drawing.saveas(drawing_path)
+    imported_path = os.path.join(folder, "imported.karvel")
+    result = run("--import", drawing_path, imported_path)
+    check(result.returncode == 0 and "1 curve imported" in result.stdout
+          and "skipped: 1 TEXT" in result.stdout, f"--import: {result.stdout} {result.stderr}")
+    with open(imported_path, encoding="utf-8") as f:
+        imported = json.load(f)
+    (segment,) = imported["segments"]
+    check(segment.get("name") == "edge", f"--import keeps the layer as a name: {segment}")
+
+    out_path = os.path.join(folder, "out.dxf")
+    result = run(imported_path, out_path)
+    check(result.returncode == 0, f"writes a drawing: {result.stderr}")
+    (line,) = ezdxf.readfile(out_path).modelspace().query("LINE")
+    check((line.dxf.start.x, line.dxf.start.y, line.dxf.end.x, line.dxf.end.y) == (0, 0, 2, 1)
+          and line.dxf.layer == "edge", "the drawing holds the line on its layer")
+
+    damaged = os.path.join(folder, "damaged.dxf")
+    with open(damaged, "w", encoding="utf-8") as f:
+        f.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n")
+    result = run("--import", damaged, os.path.join(folder, "never.karvel"))
+    check(result.returncode == 1 and result.stderr.startswith("karvel-mesh: " + damaged)
+          and not os.path.exists(os.path.join(folder, "never.karvel")),
+          f"--import refuses a damaged drawing: {result.stderr}")
+    check(run("--import", model_path).returncode == 2, "--import needs an output")
+
+
 def main():
     example = documented_example(DOC)
     model = json.loads(example)
@@ -607,6 +642,7 @@ def main():
         check_batch_meshing(folder, model, model_path, outputs["msh"])
         check_scale_sweep(folder)
         check_inclusion(folder)
+        check_drawings(folder, model_path)
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0

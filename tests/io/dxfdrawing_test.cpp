@@ -10,16 +10,17 @@
 #include "io/dxfdrawing.h"
 #include "io/dxfimport.h"
 #include "io/dxfspline.h"
-#include "io/textfile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,19 @@ struct Truth {
     double size = 0.0;
 };
 
+// The text of a file that the drawing writer left in the build folder.
+std::string fixtureText(const std::string& fileName)
+{
+    std::ifstream file(std::string(KARVEL_DXF_DRAWINGS) + "/" + fileName, std::ios::binary);
+    EXPECT_TRUE(file) << fileName;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 Truth truthOf(const std::string& name)
 {
-    const TextFile::ReadResult file =
-        TextFile::read(std::string(KARVEL_DXF_DRAWINGS) + "/" + name + ".json", 1 << 24);
-    EXPECT_TRUE(file.status) << file.message;
-    const nlohmann::json doc = nlohmann::json::parse(file.text);
+    const nlohmann::json doc = nlohmann::json::parse(fixtureText(name + ".json"));
     Truth truth;
     for (const auto& path : doc["paths"]) {
         truth.paths.emplace_back();
@@ -53,10 +61,7 @@ Truth truthOf(const std::string& name)
 
 std::string drawingText(const std::string& name)
 {
-    const TextFile::ReadResult file =
-        TextFile::read(std::string(KARVEL_DXF_DRAWINGS) + "/" + name + ".dxf", 1 << 24);
-    EXPECT_TRUE(file.status) << file.message;
-    return file.text;
+    return fixtureText(name + ".dxf");
 }
 
 // Curves whose box (that of their polyline, which may fall short of the

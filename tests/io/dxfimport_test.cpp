@@ -4,7 +4,6 @@
 
 #include "model/appmodel.h"
 #include "io/dxfimport.h"
-#include "io/textfile.h"
 #include "support/modelfixture.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +15,8 @@ class DxfImportStory : public ModelFixture {};
 
 TEST_F(DxfImportStory, AnImportedBracketWithHolesBecomesOneMeshedRegion)
 {
-    const TextFile::ReadResult file =
-        TextFile::read(std::string(KARVEL_DXF_DRAWINGS) + "/bracket.dxf", 1 << 24);
-    ASSERT_TRUE(file.status) << file.message;
-    const DxfImport::Result result = DxfImport::fromText(file.text, model);
+    const DxfImport::Result result =
+        DxfImport::fromFile(std::string(KARVEL_DXF_DRAWINGS) + "/bracket.dxf", model);
     ASSERT_TRUE(result.status) << result.message;
     EXPECT_EQ(DxfImport::summary(result), "10 curves imported (millimetres); skipped: 1 TEXT");
     expectSound();
@@ -42,8 +39,8 @@ TEST_F(DxfImportStory, AnImportedBracketWithHolesBecomesOneMeshedRegion)
     const std::vector<PntPtr>& nodes = plate->getMesh().points;
     for (const MeshElement& element : plate->getMesh().elements)
         for (std::size_t i = 0; i < element.size(); ++i)
-            meshArea += Pnt2D::crossprod(*nodes[element[i]],
-                                         *nodes[element[(i + 1) % element.size()]]) /
-                        2.0;
+            meshArea +=
+                Pnt2D::crossprod(*nodes[element[i]], *nodes[element[(i + 1) % element.size()]]) /
+                2.0;
     EXPECT_NEAR(meshArea, trueArea, 0.01 * 2.0 * M_PI * 64.0);
 }
