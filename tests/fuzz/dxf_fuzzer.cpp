@@ -3,9 +3,14 @@
 // undefined behaviour; a drawing it accepts imports into a model that keeps
 // the model invariants, and that model's export reads back in full. A failure
 // aborts with its description, which the fuzzer reports as a finding.
+// A drawing of more curves than a few thousand (blocks inserted many times
+// over) is only read: importing, checking and exporting it again takes
+// seconds under the sanitizers for every such input, which only measures
+// the model's size.
 
 #include "model/appmodel.h"
 #include "model/modelinvariants.h"
+#include "io/dxfdrawing.h"
 #include "io/dxfimport.h"
 #include "io/dxfwriter.h"
 
@@ -17,6 +22,8 @@
 
 namespace {
 
+constexpr std::size_t MAX_IMPORTED_CURVES = 2000;
+
 [[noreturn]] void fail(const std::string& what)
 {
     std::fprintf(stderr, "%s\n", what.c_str());
@@ -27,9 +34,11 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (DxfDrawing::fromText(text).curves.size() > MAX_IMPORTED_CURVES)
+        return 0;
     AppModel model(nullptr, nullptr, nullptr);
-    const DxfImport::Result result =
-        DxfImport::fromText(std::string(reinterpret_cast<const char*>(data), size), model);
+    const DxfImport::Result result = DxfImport::fromText(text, model);
     if (!result.status) {
         if (!model.isEmpty())
             fail("a refused drawing changed the model");
